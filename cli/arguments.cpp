@@ -1,0 +1,43 @@
+#include "arguments.h"
+
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+namespace varnet::cli {
+
+std::optional<double> parse_finite(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end || text.empty() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<long long> parse_integer(std::string_view text, long long min, long long max) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end || text.empty() || value < min || value > max) return std::nullopt;
+    return value;
+}
+
+std::string_view OptionReader::next_name() {
+    std::string_view arg = args_[index_++];
+    inline_value_.reset();
+    if (arg.starts_with("--")) {
+        if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+            inline_value_ = std::string(arg.substr(eq + 1));
+            return arg.substr(0, eq);
+        }
+    }
+    return arg;
+}
+
+std::optional<std::string> OptionReader::value() {
+    if (inline_value_) return std::exchange(inline_value_, std::nullopt);
+    if (done()) return std::nullopt;
+    return args_[index_++];
+}
+
+}  // namespace varnet::cli

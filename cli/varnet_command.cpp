@@ -1,0 +1,41 @@
+#include "varnet_command.h"
+
+#include "cli/linkage_command.h"
+
+#include <ostream>
+
+namespace varnet::cli {
+
+namespace {
+
+constexpr std::string_view usage =
+    "usage: varnet COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  linkage   solve the servo linkage for given servo angles and print CSV\n"
+    "\n"
+    "'varnet COMMAND --help' describes a command.\n";
+
+}  // namespace
+
+int run_varnet(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        err << usage;
+        return 2;
+    }
+    const std::string& command = args.front();
+    const auto rest = args.subspan(1);
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << usage;
+        return 0;
+    }
+    if (command == "--version") {
+        out << "varnet " VARNET_VERSION "\n";
+        return 0;
+    }
+    if (command == "linkage") return run_linkage_command(rest, out, err);
+    err << "varnet: unknown command '" << command << "' (see 'varnet --help')\n";
+    return 2;
+}
+
+}  // namespace varnet::cli

@@ -1,0 +1,175 @@
+#include "linkage_solver.h"
+
+#include "platform/number_format.h"
+
+#include <cmath>
+
+namespace varnet {
+
+LinkageState linkage;
+LinkageHooks* linkage_hooks = nullptr;
+
+namespace {
+
+LinkageHooks silent_hooks;
+
+LinkageHooks& hooks_or_silent(LinkageHooks* hooks) { return hooks ? *hooks : silent_hooks; }
+
+// The cosine at the hinge must stay within this bound; beyond it the rod would have to
+// lie almost along the horn and the pose is treated as out of reach.
+constexpr double hinge_cosine_limit = 0.95;
+
+constexpr double one_45th = 1.0 / 45.0;  // a factor, not a division: the figures depend on it
+
+void show_input_readouts(const LinkageState& s, LinkageHooks& hooks) {
+    const InputSignal input = input_signal(s.servo_angle);
+    hooks.show_monitored_channel();
+    hooks.show_readout(Readout::ac_label, input.degrees);
+    hooks.show_readout(Readout::ac_perc_label, input.percent);
+    hooks.show_readout(Readout::ac_micro_label, input.micros);
+}
+
+// Both bounds are valid positions. Written as "inside" so that a NaN angle fails.
+bool arm_in_range(const LinkageState& s) { return s.arm_angle >= s.arm_min && s.arm_angle <= s.arm_max; }
+
+void fail(LinkageState& s, LinkageHooks& hooks) {
+    s.linkage_error = true;
+    hooks.show_error_label(true);
+}
+
+// Absolute angle of the horn that keeps the rod's length, from the arm tip's place
+// relative to the hinge and the angle at the hinge.
+double horn_angle_for(const LinkageState& s) {
+    const double dx = hinge_x - s.arm_tip_x;
+    const bool tip_above = s.arm_tip_y >= hinge_y;
+    double a = 90.0;
+    if (std::fabs(dx) >= 0.001) {
+        a = tip_above ? std::atan((s.arm_tip_y - hinge_y) / dx) / deg2rad
+                      : std::atan((hinge_y - s.arm_tip_y) / dx) / deg2rad;
+    }
+    return tip_above ? 180.0 - a - s.hinge_angle : 180.0 + a - s.hinge_angle;
+}
+
+}  // namespace
+
+InputSignal input_signal(double servo_angle) {
+    const double degrees = 90.0 - servo_angle;
+    const double percent = degrees * one_45th * 100.0;
+    return {degrees, percent, percent * 5.0 + 1500.0};
+}
+
+double point_distance(double x1, double y1, double x2, double y2) {
+    return std::sqrt(std::pow(x2 - x1, 2) + std::pow(y2 - y1, 2));
+}
+
+double hinge_cosine(double lg, double tip_dist, double rod_length) {
+    return (std::pow(lg, 2) + std::pow(tip_dist, 2) - std::pow(rod_length, 2)) / (2.0 * lg * tip_dist);
+}
+
+double surface_throw(const LinkageParameters& p, const LinkageState& s) {
+    return std::sin(s.surf_angle * deg2rad) * p.lv.value;
+}
+
+std::string readout_text(Readout readout, double value, std::string_view decimal_separator) {
+    switch (readout) {
+    case Readout::ac_label:
+    case Readout::ac_perc_label:
+    case Readout::ac_micro_label:
+        return format_fixed(value, 0, decimal_separator);
+    case Readout::avolet_label:
+    case Readout::DebatV:
+    case Readout::Force_label:
+        return format_fixed(value, 1, decimal_separator);
+    case Readout::Torq_label:
+        return format_int(static_cast<long long>(std::trunc(value)));
+    }
+    return {};
+}
+
+void rest_layout() { rest_layout(linkage_params, linkage, linkage_hooks); }
+
+void rest_layout(const LinkageParameters& p, LinkageState& s, LinkageHooks* hooks_ptr) {
+    LinkageHooks& hooks = hooks_or_silent(hooks_ptr);
+    s.view_height = hooks.linkage_view_height();
+    s.servo_x = hinge_x - p.hoff.value;
+    s.servo_y = hinge_y - p.voff.value;
+    s.arm_tip_x = s.servo_x + p.lc.value * std::cos(p.abc.value * deg2rad);
+    s.arm_tip_y = s.servo_y + p.lc.value * std::sin(p.abc.value * deg2rad);
+    s.horn_tip_x = hinge_x + p.lg.value * std::cos(p.ag.value * deg2rad);
+    s.horn_tip_y = hinge_y + p.lg.value * std::sin(p.ag.value * deg2rad);
+    s.rod_length = point_distance(s.arm_tip_x, s.arm_tip_y, s.horn_tip_x, s.horn_tip_y);
+    hooks.show_readout(Readout::Torq_label, std::trunc(p.torq.value));
+    // Last, because moving the bar may solve and redraw at once with what was set above.
+    hooks.set_servoman_position(0);
+}
+
+void solve_linkage() { solve_linkage(linkage_params, linkage, linkage_hooks); }
+
+void solve_linkage(const LinkageParameters& p, LinkageState& s, LinkageHooks* hooks_ptr) {
+    LinkageHooks& hooks = hooks_or_silent(hooks_ptr);
+    show_input_readouts(s, hooks);
+    s.linkage_error = false;
+
+    // An arm past its rest angle of 180 works in the lower half turn.
+    if (p.abc.value < 180.0) {
+        s.arm_min = 10.0;
+        s.arm_max = 170.0;
+    } else {
+        s.arm_min = 190.0;
+        s.arm_max = 350.0;
+    }
+    s.arm_angle = p.abc.value - 90.0 + s.servo_angle;
+    if (!arm_in_range(s)) return fail(s, hooks);
+    hooks.show_error_label(false);
+
+    s.arm_tip_x = s.servo_x + p.lc.value * std::cos(s.arm_angle * deg2rad);
+    s.arm_tip_y = s.servo_y + p.lc.value * std::sin(s.arm_angle * deg2rad);
+    s.tip_dist = point_distance(s.arm_tip_x, s.arm_tip_y, hinge_x, hinge_y);
+    // An arm tip on the hinge leaves the triangle at the hinge undefined: out of reach.
+    if (s.tip_dist == 0.0) return fail(s, hooks);
+    const double c = hinge_cosine(p.lg.value, s.tip_dist, s.rod_length);
+    // Written as "not inside" so that a NaN (a zero-length horn) fails too.
+    if (!(c >= -hinge_cosine_limit && c <= hinge_cosine_limit)) return fail(s, hooks);
+    hooks.show_error_label(false);
+
+    s.hinge_angle = std::acos(c) / deg2rad;
+    s.horn_angle = horn_angle_for(s);
+    s.horn_tip_x = hinge_x + p.lg.value * std::cos(s.horn_angle * deg2rad);
+    s.horn_tip_y = hinge_y + p.lg.value * std::sin(s.horn_angle * deg2rad);
+    s.surf_angle = s.horn_angle - p.ag.value;
+    s.surf_tip_x = hinge_x + p.lv.value * std::cos(s.surf_angle * deg2rad);
+    s.surf_tip_y = hinge_y + p.lv.value * std::sin(s.surf_angle * deg2rad);
+    hooks.show_readout(Readout::avolet_label, s.surf_angle);
+    hooks.show_readout(Readout::DebatV, surface_throw(p, s));
+
+    // The rod's direction from arm tip to horn tip, entered with a negative sign, so that
+    // each cosine below is the sine of the angle between that arm and the rod: the share
+    // of the rod force that turns it. atan2 needs no case for a vertical rod.
+    s.rod_angle = -std::atan2(s.horn_tip_y - s.arm_tip_y, s.horn_tip_x - s.arm_tip_x) / deg2rad;
+    s.arm_rod_angle = s.arm_angle - 90.0 + s.rod_angle;
+    s.horn_rod_angle = s.horn_angle - 90.0 + s.rod_angle;
+    s.torque_ratio = std::cos(s.arm_rod_angle * deg2rad) * (p.lg.value / p.lc.value) *
+                     std::cos(s.horn_rod_angle * deg2rad);
+    s.torque_out = s.torque_ratio * p.torq.value;
+    s.edge_force = s.torque_out / p.lv.value * 10.0;  // N.cm over mm gives newtons
+    hooks.show_readout(Readout::Force_label, s.edge_force);
+    hooks.valid_pose_solved();
+}
+
+SolveStatus solve_status(const LinkageState& s) {
+    if (!s.linkage_error) return SolveStatus::ok;
+    return arm_in_range(s) ? SolveStatus::unreachable : SolveStatus::arm_range;
+}
+
+void sweep_servo_travel(const LinkageParameters& params, LinkageState& state, LinkageHooks* hooks,
+                        const std::function<void(double servo_angle)>& after_solve) {
+    // A running sum, never recomputed from a counter: its rounding keeps the 901st angle
+    // just below 135 so that it is still plotted.
+    for (double a = 45.0; a <= 135.0; a += 0.1) {
+        state.servo_angle = a;
+        solve_linkage(params, state, hooks);
+        after_solve(a);
+    }
+}
+
+}  // namespace varnet

@@ -1,0 +1,166 @@
+#include "cli/varnet_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace varnet::cli {
+namespace {
+
+struct CommandResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandResult run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = run_varnet(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> fields_of(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, ',')) fields.push_back(field);
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+constexpr const char* header =
+    "servo_angle,status,input_deg,input_percent,input_us,surf_angle,throw_mm,torque_ratio,torque_ncm,"
+    "edge_force_n,arm_tip_x,arm_tip_y,horn_tip_x,horn_tip_y,surf_tip_x,surf_tip_y";
+
+TEST(LinkageCommand, writesHeaderAndOneRowPerAngleInOrder) {
+    const CommandResult r = run({"linkage", "--angle", "135", "--angle", "9.9", "--angle", "90"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], header);
+
+    const auto ok = fields_of(lines[1]);
+    ASSERT_EQ(ok.size(), 16u);
+    EXPECT_EQ(ok[0], "135");
+    EXPECT_EQ(ok[1], "ok");
+    EXPECT_EQ(ok[2], "-45");
+    EXPECT_EQ(ok[4], "1000");
+    EXPECT_NEAR(std::stod(ok[5]), 28.4, 0.05);
+    EXPECT_NEAR(std::stod(ok[6]), 47.6, 0.05);
+
+    // A failed row keeps the input fields and leaves the solved ones empty.
+    const auto failed = fields_of(lines[2]);
+    ASSERT_EQ(failed.size(), 16u);
+    EXPECT_EQ(failed[1], "arm_range");
+    EXPECT_FALSE(failed[4].empty());
+    for (size_t i = 5; i < failed.size(); ++i) EXPECT_EQ(failed[i], "") << "field " << i;
+
+    EXPECT_EQ(fields_of(lines[3])[1], "ok");
+}
+
+TEST(LinkageCommand, numbersReadBackToTheSameDouble) {
+    const CommandResult r = run({"linkage", "--angle", "45"});
+    ASSERT_EQ(r.status, 0);
+    const auto row = fields_of(lines_of(r.out)[1]);
+    // 45 reads 100 % and 2000 us exactly; the surface angle is printed in full precision.
+    EXPECT_EQ(row[3], "100");
+    EXPECT_EQ(row[4], "2000");
+    EXPECT_GT(row[5].size(), 10u);
+}
+
+TEST(LinkageCommand, parametersChangeTheGeometry) {
+    const CommandResult r = run({"linkage", "--lc=30", "--lg", "30", "--angle", "60"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NEAR(std::stod(fields_of(lines_of(r.out)[1])[5]), -30.0, 1e-4);
+}
+
+TEST(LinkageCommand, unreachablePoseIsNamed) {
+    const CommandResult r = run({"linkage", "--lg", "5", "--angle", "45"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(fields_of(lines_of(r.out)[1])[1], "unreachable");
+}
+
+TEST(LinkageCommand, readoutsShowTheMainWindowTexts) {
+    const CommandResult r = run({"linkage", "--readouts", "--angle", "45", "--angle", "9.9"});
+    ASSERT_EQ(r.status, 0);
+    const auto lines = lines_of(r.out);
+    EXPECT_EQ(lines[0], std::string(header) +
+                            ",ac_label,ac_perc_label,ac_micro_label,avolet_label,DebatV,Force_label,Torq_label");
+    const auto ok = fields_of(lines[1]);
+    ASSERT_EQ(ok.size(), 23u);
+    EXPECT_EQ(std::vector<std::string>(ok.begin() + 16, ok.end()),
+              (std::vector<std::string>{"45", "100", "2000", "-27.8", "-46.7", "3.4", "40"}));
+    // After a failure the input follows and the surface texts stay, as on the window.
+    const auto failed = fields_of(lines[2]);
+    ASSERT_EQ(failed.size(), 23u);
+    EXPECT_EQ(failed[16], "80");
+    EXPECT_EQ(failed[19], "-27.8");
+    EXPECT_EQ(failed[20], "-46.7");
+    EXPECT_EQ(failed[21], ok[21]);
+}
+
+TEST(LinkageCommand, sweepWrites901Rows) {
+    const CommandResult r = run({"linkage", "--sweep"});
+    ASSERT_EQ(r.status, 0);
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 902u);
+    EXPECT_EQ(fields_of(lines[1])[0], "45");
+    EXPECT_EQ(fields_of(lines.back())[0], "134.99999999999625");
+}
+
+TEST(LinkageCommand, badInputIsRefusedWithExitStatus2AndNoOutput) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> message_names;  // what the message must mention
+    };
+    const Case cases[] = {
+        {{"linkage", "--angle", "90", "--bogus", "1"}, {"--bogus"}},
+        {{"linkage", "--angle"}, {"--angle", "value"}},
+        {{"linkage", "--angle", "90", "--lc"}, {"--lc", "value"}},
+        {{"linkage", "--lc", "abc", "--angle", "90"}, {"--lc", "abc"}},
+        {{"linkage", "--abc", "1e999", "--angle", "90"}, {"--abc", "1e999"}},
+        {{"linkage", "--angle", "nan"}, {"--angle", "nan"}},
+        {{"linkage", "--angle", "inf"}, {"--angle", "inf"}},
+        {{"linkage", "--torq", "12mm", "--angle", "90"}, {"--torq", "12mm"}},
+        {{"linkage", "--angle", ""}, {"--angle"}},
+        {{"linkage", "--lc", "0", "--angle", "90"}, {"--lc", "0"}},
+        {{"linkage", "--lg", "-3", "--angle", "90"}, {"--lg", "-3"}},
+        {{"linkage", "--lv=-0", "--angle", "90"}, {"--lv", "-0"}},
+        {{"linkage"}, {"--angle", "--sweep"}},
+        {{"linkage", "--lc", "20"}, {"--angle", "--sweep"}},
+        {{"linkage", "--sweep", "--angle", "90"}, {"--angle", "--sweep"}},
+        {{"frobnicate"}, {"frobnicate"}},
+        {{}, {"usage"}},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += " " + a;
+        const CommandResult r = run(c.args);
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), r.err.find("usage") == 0 ? 6 : 1) << shown;
+        for (const auto& name : c.message_names) EXPECT_NE(r.err.find(name), std::string::npos) << shown << ": " << r.err;
+    }
+}
+
+TEST(LinkageCommand, helpPrintsUsageAndSucceeds) {
+    for (const auto& args : {std::vector<std::string>{"linkage", "--help"}, std::vector<std::string>{"--help"}}) {
+        const CommandResult r = run(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.out.find("usage: varnet"), std::string::npos);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+}  // namespace
+}  // namespace varnet::cli

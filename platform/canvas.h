@@ -1,0 +1,59 @@
+#pragma once
+// A drawing surface with the rules the analyser's pictures were designed for, which are
+// not QPainter's: a line leaves out its end pixel, an ellipse stays inside the pixels of
+// its bounding box with the right and bottom edges left out, one-pixel solid pens, no
+// antialiasing, and whatever falls outside the image is clipped. Every picture of the
+// program is drawn through it, so the same call always lights the same pixels.
+
+#include <QImage>
+#include <QRgb>
+
+namespace varnet {
+
+// The colour constants of the form library the pictures were designed with.
+inline constexpr QRgb clWhite = qRgb(255, 255, 255);
+inline constexpr QRgb clBlack = qRgb(0, 0, 0);
+inline constexpr QRgb clSilver = qRgb(192, 192, 192);
+inline constexpr QRgb clRed = qRgb(255, 0, 0);
+inline constexpr QRgb clBlue = qRgb(0, 0, 255);
+inline constexpr QRgb clGreen = qRgb(0, 128, 0);
+
+// The one conversion of a computed coordinate to a pixel: truncation toward zero, never
+// rounding, so 199.7 is 199 and -0.5 is 0. Coordinates far beyond any image are held
+// at a bound far outside it (NaN at 0) because converting them to int is undefined.
+int pixel(double coordinate);
+
+// An image with its pen, brush and pen position, which last from call to call.
+class Canvas {
+public:
+    // A white image; the pen starts black and the brush white.
+    Canvas(int width, int height);
+
+    const QImage& image() const { return image_; }
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+
+    void set_pen_color(QRgb colour) { pen_ = colour; }
+    void set_brush_color(QRgb colour) { brush_ = colour; }
+
+    // Fills x1 <= x < x2, y1 <= y < y2 with the brush.
+    void fill_rect(int x1, int y1, int x2, int y2);
+    void move_to(int x, int y);
+    // A line with the pen from the pen position up to, not including, (x, y), which then
+    // becomes the pen position.
+    void line_to(int x, int y);
+    // The ellipse inscribed in x1 <= x < x2, y1 <= y < y2: its pixels are those whose
+    // centre lies inside it; those on its rim (a side neighbour outside) take the pen,
+    // the others the brush.
+    void ellipse(int x1, int y1, int x2, int y2);
+    void set_pixel(int x, int y, QRgb colour);
+
+private:
+    QImage image_;
+    QRgb pen_ = clBlack;
+    QRgb brush_ = clWhite;
+    int pen_x_ = 0;
+    int pen_y_ = 0;
+};
+
+}  // namespace varnet

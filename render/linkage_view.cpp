@@ -1,0 +1,106 @@
+#include "render/linkage_view.h"
+
+#include "model/linkage_solver.h"
+#include "render/chart.h"
+#include "render/view_images.h"
+
+namespace varnet {
+
+namespace {
+
+constexpr double ruler_tick_length = 6.0;
+
+void draw_line(Canvas& canvas, double x1, double y1, double x2, double y2) {
+    canvas.move_to(pixel(x1), pixel(y1));
+    canvas.line_to(pixel(x2), pixel(y2));
+}
+
+// Ten centimetres at the drawing scale, for a screen of `resolution` dots per inch.
+void draw_ruler(Canvas& canvas, const LinkageParameters& p) {
+    const double step = 10.0 * p.resolution.value / mm_per_inch * p.scale.value;
+    const double x_end = 10.0 * step + ruler_x;
+    const double lower_y = ruler_y + ruler_tick_length;
+    canvas.set_pen_color(clBlack);
+    draw_line(canvas, ruler_x, ruler_y, x_end, ruler_y);
+    draw_line(canvas, ruler_x, lower_y, x_end, lower_y);
+    for (int i = 0; i <= 10; ++i) {
+        const double x = i * step + ruler_x;
+        draw_line(canvas, x, ruler_y, x, lower_y);
+    }
+}
+
+void draw_grid(Canvas& canvas) {
+    canvas.set_pen_color(clSilver);
+    for (int k = -1; k <= 1; ++k) {
+        const double y = hinge_y + 100.0 * k;
+        draw_line(canvas, hinge_x - 350.0, y, hinge_x + 150.0, y);
+    }
+    for (int k = -3; k <= 1; ++k) {
+        const double x = hinge_x + 100.0 * k;
+        draw_line(canvas, x, hinge_y - 150.0, x, hinge_y + 150.0);
+    }
+}
+
+// Arm, rod and horn as one pen path, then the surface from the hinge. Model y points up.
+void draw_mechanism(Canvas& canvas, const LinkageState& s) {
+    const double height = s.view_height;
+    canvas.set_pen_color(s.linkage_error ? clRed : clBlack);
+    canvas.move_to(pixel(s.servo_x), pixel(height - s.servo_y));
+    canvas.line_to(pixel(s.arm_tip_x), pixel(height - s.arm_tip_y));
+    // White on white: in the error state the rod vanishes and cuts the grid it crosses.
+    canvas.set_pen_color(s.linkage_error ? clWhite : clGreen);
+    canvas.line_to(pixel(s.horn_tip_x), pixel(height - s.horn_tip_y));
+    canvas.set_pen_color(clBlack);
+    canvas.line_to(pixel(hinge_x), pixel(height - hinge_y));
+    canvas.set_pen_color(clGreen);
+    canvas.move_to(pixel(hinge_x), pixel(height - hinge_y));
+    canvas.line_to(pixel(s.surf_tip_x), pixel(height - s.surf_tip_y));
+}
+
+// The servos of the multi-servo sketch, as circles around these centres.
+struct SketchCircle {
+    int cx, cy;
+};
+constexpr SketchCircle sketch_circles[] = {{60, 100}, {270, 100}, {120, 220}, {210, 220}, {165, 220}};
+constexpr int sketch_radius = 3;
+
+void draw_multi_servo_sketch(Canvas& canvas) {
+    paint_white(canvas);
+    canvas.set_pen_color(clBlack);
+    canvas.set_brush_color(clWhite);
+    for (const SketchCircle& c : sketch_circles) {
+        canvas.ellipse(c.cx - sketch_radius, c.cy - sketch_radius, c.cx + sketch_radius, c.cy + sketch_radius);
+    }
+}
+
+}  // namespace
+
+void take_pending_geometry() {
+    if (!linkage_params.geom_dirty) return;
+    linkage_params.geom_dirty = false;
+    rest_layout();
+    clear_chart();
+    build_chart();
+}
+
+void draw_linkage_view() {
+    // The scroll bar's handling may solve and call this function inside the rebuild; that
+    // nested call draws a complete picture of its own, and this one then repaints all of
+    // it from what the rebuild left. Nothing of the picture is begun before this step.
+    take_pending_geometry();
+
+    const LinkageParameters& p = linkage_params;
+    Canvas& view = view_images.linkage_view;
+    paint_white(view);
+    draw_ruler(view, p);
+    draw_grid(view);
+    draw_dot(view, clRed, hinge_x, hinge_y);
+    // A positive voff places the servo shaft below the hinge line.
+    draw_dot(view, clBlue, hinge_x - p.hoff.value, hinge_y + p.voff.value);
+    draw_mechanism(view, linkage);
+
+    // A hidden window keeps the last sketch it received.
+    if (view_images.multi_servo_visible) draw_multi_servo_sketch(view_images.multi_servo);
+}
+
+}  // namespace varnet

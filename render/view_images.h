@@ -1,0 +1,27 @@
+#pragma once
+// The pictures the main window and the multi-servo window show. They are drawn here and
+// keep their content between drawings; a window repaints from them.
+
+#include "platform/canvas.h"
+
+namespace varnet {
+
+struct ViewImages {
+    Canvas linkage_view{580, 400};  // the main window's side view of the linkage
+    Canvas chart{250, 300};         // the main window's characteristic chart
+    Canvas multi_servo{330, 280};   // the multi-servo window's sketch
+    // Set by the desktop program as it shows and hides the multi-servo window: the sketch
+    // is drawn only while somebody can see it.
+    bool multi_servo_visible = false;
+};
+
+extern ViewImages view_images;
+
+// Pen and brush white, the whole image filled: the start of every full repaint.
+void paint_white(Canvas& canvas);
+
+// A dot marks a point: an ellipse of one colour in the box (cx - 2, cy - 2) to
+// (cx + 2, cy + 2), each corner truncated on its own.
+void draw_dot(Canvas& canvas, QRgb colour, double cx, double cy);
+
+}  // namespace varnet

@@ -1,0 +1,94 @@
+#include "platform/canvas.h"
+
+#include "../render/render_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+namespace varnet {
+namespace {
+
+using test::colour_name;
+
+TEST(Pixel, truncatesTowardZero) {
+    const struct {
+        const char* name;
+        double coordinate;
+        int expected;
+    } cases[] = {
+        {"positive fraction", 199.7, 199},
+        {"negative fraction above -1", -0.5, 0},
+        {"negative fraction", -1.7, -1},
+        {"whole number", 2.0, 2},
+        {"NaN", std::numeric_limits<double>::quiet_NaN(), 0},
+        {"far beyond int", 1e300, 1'000'000},
+        {"far below int", -1e300, -1'000'000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pixel(c.coordinate), c.expected) << c.name;
+}
+
+struct Expected {
+    int x, y;
+    QRgb colour;
+};
+
+// Each case draws on a white 10 x 10 canvas with a red pen and a blue brush.
+struct DrawingCase {
+    const char* name;
+    std::function<void(Canvas&)> draw;
+    std::vector<Expected> pixels;
+};
+
+TEST(Canvas, drawsByItsPixelRules) {
+    const DrawingCase cases[] = {
+        {"a line leaves out its end pixel",
+         [](Canvas& c) { c.move_to(2, 2); c.line_to(6, 2); },
+         {{2, 2, clRed}, {5, 2, clRed}, {6, 2, clWhite}, {1, 2, clWhite}}},
+        {"a line drawn backwards leaves out its end pixel too",
+         [](Canvas& c) { c.move_to(6, 4); c.line_to(2, 4); },
+         {{6, 4, clRed}, {3, 4, clRed}, {2, 4, clWhite}}},
+        {"a diagonal lights one pixel a step",
+         [](Canvas& c) { c.move_to(0, 0); c.line_to(3, 3); },
+         {{0, 0, clRed}, {1, 1, clRed}, {2, 2, clRed}, {3, 3, clWhite}, {1, 0, clWhite}}},
+        {"a path goes on from the end of the last line",
+         [](Canvas& c) { c.move_to(1, 1); c.line_to(4, 1); c.set_pen_color(clGreen); c.line_to(4, 4); },
+         {{3, 1, clRed}, {4, 1, clGreen}, {4, 3, clGreen}, {4, 4, clWhite}}},
+        {"a line from outside the image is clipped",
+         [](Canvas& c) { c.move_to(-5, 1); c.line_to(20, 1); },
+         {{0, 1, clRed}, {9, 1, clRed}, {0, 0, clWhite}}},
+        {"a fill leaves out the right and bottom edges",
+         [](Canvas& c) { c.fill_rect(1, 1, 4, 3); },
+         {{1, 1, clBlue}, {3, 2, clBlue}, {4, 1, clWhite}, {1, 3, clWhite}, {0, 0, clWhite}}},
+        {"a 4 x 4 ellipse is its box without the corners",
+         [](Canvas& c) { c.ellipse(2, 2, 6, 6); },
+         {{3, 2, clRed}, {2, 3, clRed}, {5, 4, clRed}, {4, 5, clRed}, {2, 2, clWhite}, {5, 5, clWhite},
+          {6, 3, clWhite}, {3, 6, clWhite}}},
+        {"a 6 x 6 ellipse has a one-pixel rim in the pen around the brush",
+         [](Canvas& c) { c.ellipse(0, 0, 6, 6); },
+         {{2, 0, clRed}, {0, 2, clRed}, {5, 3, clRed}, {3, 5, clRed}, {1, 1, clBlue}, {2, 2, clBlue},
+          {4, 4, clBlue}, {0, 0, clWhite}, {5, 5, clWhite}, {6, 3, clWhite}}},
+        {"an ellipse across the corner is clipped, its rim where the whole ellipse has it",
+         [](Canvas& c) { c.ellipse(-2, -2, 2, 2); },
+         {{0, 0, clBlue}, {1, 0, clRed}, {0, 1, clRed}, {1, 1, clWhite}}},
+        {"a pixel outside the image is ignored",
+         [](Canvas& c) { c.set_pixel(10, 0, clGreen); c.set_pixel(-1, 0, clGreen); c.set_pixel(9, 9, clGreen); },
+         {{9, 0, clWhite}, {0, 0, clWhite}, {9, 9, clGreen}}},
+    };
+    for (const DrawingCase& c : cases) {
+        Canvas canvas(10, 10);
+        canvas.set_pen_color(clRed);
+        canvas.set_brush_color(clBlue);
+        c.draw(canvas);
+        for (const Expected& e : c.pixels) {
+            EXPECT_EQ(colour_name(canvas.image().pixel(e.x, e.y)), colour_name(e.colour))
+                << c.name << ", pixel (" << e.x << ", " << e.y << ")";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varnet

@@ -1,0 +1,169 @@
+#include "render/chart.h"
+
+#include "render_fixture.h"
+
+#include <map>
+#include <vector>
+
+namespace varnet {
+namespace {
+
+using test::colour_name;
+using test::Pixel;
+
+constexpr int chart_width = 250;
+constexpr int chart_height_px = 300;
+
+// The grid as it must come out: the input axis and the +-100 % lines are columns 125, 25
+// and 225 from row 299 up to row 11 (their end pixel, row 10, is left out); the surface's
+// 0 and +-100 % lines are rows 175, 275 and 75 across the whole width.
+QRgb grid_colour(int x, int y) {
+    const bool on_column = (x == 25 || x == 125 || x == 225) && y >= 11 && y <= 299;
+    const bool on_row = y == 75 || y == 175 || y == 275;
+    return on_column || on_row ? clBlack : clWhite;
+}
+
+// Compares the whole chart with `expected` and reports the first few differences.
+void expect_chart(const QImage& image, const std::map<Pixel, QRgb>& curves, const char* what) {
+    int differences = 0;
+    for (int y = 0; y < chart_height_px; ++y) {
+        for (int x = 0; x < chart_width; ++x) {
+            const auto curve = curves.find({x, y});
+            const QRgb expected = curve != curves.end() ? curve->second : grid_colour(x, y);
+            if (image.pixel(x, y) == expected) continue;
+            if (++differences <= 5) {
+                ADD_FAILURE() << what << ": pixel " << Pixel{x, y} << " is " << colour_name(image.pixel(x, y))
+                              << ", expected " << colour_name(expected);
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0) << what;
+}
+
+// Where the model's own sweep puts the curve points, replayed in the sweep's order so
+// that later points cover earlier ones as they do on the chart.
+std::map<Pixel, QRgb> curve_points_of_the_model_sweep() {
+    LinkageParameters params;
+    LinkageState state;
+    rest_layout(params, state, nullptr);
+    std::map<Pixel, QRgb> points;
+    sweep_servo_travel(params, state, nullptr, [&](double a) {
+        if (state.linkage_error) return;
+        const int x = 125 + static_cast<int>((90.0 - a) * (1.0 / 45.0) * 100.0);
+        points[{x, 175 - static_cast<int>(-state.surf_angle * (1.0 / 45.0) * 100.0)}] = clGreen;
+        points[{x, 275 - static_cast<int>(state.torque_ratio * 0.5 * 200.0)}] = clBlue;
+    });
+    return points;
+}
+
+class Chart : public test::RenderTest {
+protected:
+    const QImage& image() const { return view_images.chart.image(); }
+};
+
+TEST_F(Chart, sweepPlotsTheCurvesWhereTheModelPutsThemAndNoMarkers) {
+    rebuild_geometry();
+    const std::map<Pixel, QRgb> points = curve_points_of_the_model_sweep();
+    ASSERT_GT(points.size(), 300u);
+    expect_chart(image(), points, "start geometry");
+    // The first step, servo 45 degrees: surface at -27.8 degrees, 61 % up at full input.
+    EXPECT_EQ(colour_name(image().pixel(225, 114)), colour_name(clGreen));
+    // The running sum keeps the last step just below 135 degrees: -99 %, column 26.
+    // Nothing reaches -100 %, so column 25 keeps its grid line alone.
+    EXPECT_FALSE(test::pixels_of(image().copy(26, 0, 1, chart_height_px), clGreen).empty());
+    EXPECT_TRUE(test::pixels_of(image().copy(25, 0, 1, chart_height_px), clGreen).empty());
+    EXPECT_TRUE(chart.chart_ready);
+    EXPECT_EQ(linkage.servo_angle, 90.0);
+    EXPECT_EQ(chart.chart_height, chart_height_px);
+}
+
+TEST_F(Chart, sweepWhereEveryStepFailsLeavesOnlyTheGrid) {
+    rebuild_geometry();
+    // No rod this long can join the arm and the horn.
+    linkage.rod_length = 1000.0;
+    clear_chart();
+    build_chart();
+    expect_chart(image(), {}, "every step failing");
+    EXPECT_TRUE(chart.chart_ready);
+    EXPECT_EQ(linkage.servo_angle, 90.0);
+}
+
+TEST_F(Chart, rebuildErasesTheTrace) {
+    rebuild_geometry();
+    const QImage fresh = image().copy();
+    for (const double angle : {60.0, 90.0, 120.0}) {
+        linkage.servo_angle = angle;
+        solve_linkage();
+    }
+    ASSERT_FALSE(test::pixels_of(image(), clSilver).empty());
+    clear_chart();
+    build_chart();
+    EXPECT_EQ(image(), fresh);
+}
+
+TEST_F(Chart, solvesMoveTheMarkersOnlyOnceTheChartIsBuilt) {
+    linkage_params.geom_dirty = false;
+    rest_layout();
+    linkage.servo_angle = 90.0;
+    solve_linkage();
+    EXPECT_TRUE(test::pixels_of(image(), clRed).empty()) << "before the first build";
+
+    clear_chart();
+    build_chart();
+    solve_linkage();
+    // At the centre the surface is level; the rod's slight tilt makes the torque ratio
+    // 1.496, not 1.5: 149 %, row 126.
+    std::set<Pixel> expected = test::dot_pixels(125, 175, image());
+    expected.merge(test::dot_pixels(125, 126, image()));
+    EXPECT_EQ(test::pixels_of(image(), clRed), expected) << "after the build";
+}
+
+struct Pose {
+    double servo_angle, surf_angle, torque_ratio;
+};
+
+struct MarkerCase {
+    const char* name;
+    std::vector<Pose> poses;
+    std::vector<Pixel> red_centres;     // of the last pose's two dots
+    std::vector<Pixel> silver_centres;  // of the earlier ones, where red does not cover them
+};
+
+std::set<Pixel> dots(const std::vector<Pixel>& centres, const QImage& image) {
+    std::set<Pixel> pixels;
+    for (const Pixel& c : centres) pixels.merge(test::dot_pixels(c.x, c.y, image));
+    return pixels;
+}
+
+TEST_F(Chart, markersFollowThePositionAndLeaveASilverTrace) {
+    const MarkerCase cases[] = {
+        {"first solve after a build: red only", {{90, 0, 1}}, {{125, 175}}, {}},
+        {"second solve turns the first silver",
+         {{90, 0, 1}, {60, -15, 0.5}},
+         {{191, 142}, {191, 225}},
+         {{125, 175}}},
+        {"the same position twice stays red", {{90, 0, 1}, {90, 0, 1}}, {{125, 175}}, {}},
+        {"torque ratio 0 on the bottom grid line", {{90, 0, 0}}, {{125, 175}, {125, 275}}, {}},
+        {"torque ratio 2 on the top grid line", {{90, 0, 2}}, {{125, 175}, {125, 75}}, {}},
+        {"scroll bar end at 34 degrees: +124 %, clipped at the right", {{34, 0, 1}}, {{249, 175}}, {}},
+        {"scroll bar end at 146 degrees: -124 %", {{146, 0, 1}}, {{1, 175}}, {}},
+    };
+    for (const MarkerCase& c : cases) {
+        SetUp();
+        rebuild_geometry();
+        for (const Pose& pose : c.poses) {
+            linkage.servo_angle = pose.servo_angle;
+            linkage.surf_angle = pose.surf_angle;
+            linkage.torque_ratio = pose.torque_ratio;
+            draw_chart_markers();
+        }
+        const std::set<Pixel> red = dots(c.red_centres, image());
+        std::set<Pixel> silver = dots(c.silver_centres, image());
+        std::erase_if(silver, [&red](const Pixel& p) { return red.count(p) > 0; });
+        EXPECT_EQ(test::pixels_of(image(), clRed), red) << c.name;
+        EXPECT_EQ(test::pixels_of(image(), clSilver), silver) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace varnet

@@ -1,0 +1,271 @@
+#include "render/linkage_view.h"
+
+#include "render_fixture.h"
+
+#include <QtGlobal>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace varnet {
+namespace {
+
+using test::colour_name;
+
+// Lays down a pose with round numbers, the rest pose of the start values, so that the
+// expected pixels do not hang on the solver's last digits: arm from the shaft (200, 200)
+// up to (200, 220), rod to the horn tip (400, 230), horn down to the hinge, surface level
+// to (500, 200). In view pixels the arm is column 200 from row 200 up to 181, the rod runs
+// from (200, 180) to (400, 170) through (300, 175), the horn is column 400 from row 170
+// to 199 and the surface row 200 from column 400 to 499.
+void place_rest_pose() {
+    linkage.view_height = 400;
+    linkage.servo_x = 200;
+    linkage.servo_y = 200;
+    linkage.arm_tip_x = 200;
+    linkage.arm_tip_y = 220;
+    linkage.horn_tip_x = 400;
+    linkage.horn_tip_y = 230;
+    linkage.surf_tip_x = 500;
+    linkage.surf_tip_y = 200;
+    linkage.linkage_error = false;
+}
+
+// Draws one picture from a pose placed by hand: the view never solves by itself.
+class LinkageView : public test::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        linkage_params.geom_dirty = false;
+        place_rest_pose();
+    }
+    const QImage& view() const { return view_images.linkage_view.image(); }
+};
+
+struct Expected {
+    int x, y;
+    QRgb colour;
+};
+
+struct ViewCase {
+    const char* name;
+    std::function<void()> arrange;  // changes to the parameters and the rest pose
+    std::vector<Expected> pixels;
+};
+
+TEST_F(LinkageView, drawsDecorationsAndMechanismWhereTheyBelong) {
+    const ViewCase cases[] = {
+        {"grid ends and crossings", [] {},
+         {{50, 100, clSilver}, {49, 100, clWhite}, {549, 300, clSilver}, {550, 300, clWhite},
+          {100, 50, clSilver}, {100, 49, clWhite}, {500, 349, clSilver}, {500, 350, clWhite},
+          {300, 100, clSilver}, {100, 300, clSilver}}},
+        {"hinge dot, right and bottom edges and corners left out", [] {},
+         {{398, 199, clRed}, {401, 199, clRed}, {399, 201, clRed}, {402, 199, clWhite}, {399, 202, clWhite},
+          {398, 198, clWhite}, {401, 201, clWhite}}},
+        {"shaft dot on the grid crossing at hoff 200", [] {},
+         {{198, 199, clBlue}, {201, 199, clBlue}, {199, 201, clBlue}, {202, 199, clWhite}, {199, 202, clWhite},
+          {198, 198, clWhite}}},
+        {"shaft dot 50 below the hinge line at voff 50", [] { linkage_params.voff.value = 50; },
+         {{198, 249, clBlue}, {201, 249, clBlue}, {199, 251, clBlue}, {202, 249, clWhite}, {199, 252, clWhite},
+          {198, 199, clWhite}}},
+        {"shaft dot outside the view at hoff 500 is clipped", [] { linkage_params.hoff.value = 500; },
+         {{198, 199, clWhite}, {0, 200, clWhite}}},
+        {"mechanism colours of a valid pose", [] {},
+         {{200, 190, clBlack}, {300, 175, clGreen}, {400, 185, clBlack}, {450, 200, clGreen}}},
+        {"error colours: red arm, white rod cutting the grid, black horn, green surface",
+         [] { linkage.linkage_error = true; },
+         {{200, 190, clRed}, {300, 175, clWhite}, {400, 185, clBlack}, {450, 200, clGreen}}},
+        {"x 199.7 is drawn in column 199",
+         [] {
+             linkage.servo_x = linkage.arm_tip_x = 199.7;
+             linkage.servo_y = 300;
+             linkage.arm_tip_y = 350;
+         },
+         {{199, 75, clBlack}, {200, 75, clSilver}}},
+        {"x -0.5 is drawn in column 0",
+         [] {
+             linkage.servo_x = linkage.arm_tip_x = -0.5;
+             linkage.servo_y = 300;
+             linkage.arm_tip_y = 350;
+         },
+         {{0, 75, clBlack}}},
+        {"a view y of -0.5 is drawn in row 0",
+         [] {
+             linkage.servo_x = 10;
+             linkage.arm_tip_x = 60;
+             linkage.servo_y = linkage.arm_tip_y = 400.5;
+         },
+         {{30, 0, clBlack}}},
+    };
+    for (const ViewCase& c : cases) {
+        SetUp();
+        c.arrange();
+        draw_linkage_view();
+        for (const Expected& e : c.pixels) {
+            EXPECT_EQ(colour_name(view().pixel(e.x, e.y)), colour_name(e.colour))
+                << c.name << ", pixel (" << e.x << ", " << e.y << ")";
+        }
+    }
+}
+
+struct RulerCase {
+    const char* name;
+    double scale;
+    double resolution;
+    int end_x;
+    std::vector<int> ticks;
+};
+
+constexpr int ruler_top = 380;
+constexpr int ruler_bottom = 386;
+
+// The black columns of row `y`.
+std::vector<int> black_columns(const QImage& image, int y) {
+    std::vector<int> columns;
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) == clBlack) columns.push_back(x);
+    }
+    return columns;
+}
+
+std::vector<int> columns_from_to(int first, int last) {
+    std::vector<int> columns;
+    for (int x = first; x <= last; ++x) columns.push_back(x);
+    return columns;
+}
+
+TEST_F(LinkageView, rulerFollowsScaleAndResolutionAndNothingElseDoes) {
+    draw_linkage_view();
+    const QImage at_defaults = view().copy();
+
+    const RulerCase cases[] = {
+        {"defaults", 1.0, 25.4, 400, {300, 310, 320, 330, 340, 350, 360, 370, 380, 390, 400}},
+        {"scale 2", 2.0, 25.4, 500, {300, 320, 340, 360, 380, 400, 420, 440, 460, 480, 500}},
+        // A step of 11.81 pixels: each tick is truncated on its own, not accumulated.
+        {"resolution 30", 1.0, 30.0, 418, {300, 311, 323, 335, 347, 359, 370, 382, 394, 406, 418}},
+    };
+    for (const RulerCase& c : cases) {
+        SetUp();
+        linkage_params.scale.value = c.scale;
+        linkage_params.resolution.value = c.resolution;
+        draw_linkage_view();
+        // The upper line meets the last tick; the lower one stops a pixel short of it.
+        std::vector<int> upper = columns_from_to(300, c.end_x);
+        EXPECT_EQ(black_columns(view(), ruler_top), upper) << c.name << ", upper line";
+        upper.pop_back();
+        EXPECT_EQ(black_columns(view(), ruler_bottom), upper) << c.name << ", lower line";
+        EXPECT_EQ(black_columns(view(), ruler_top + 3), c.ticks) << c.name << ", ticks";
+
+        bool same_elsewhere = true;
+        for (int y = 0; y < view().height(); ++y) {
+            if (y >= ruler_top && y <= ruler_bottom) continue;
+            for (int x = 0; x < view().width(); ++x) same_elsewhere &= view().pixel(x, y) == at_defaults.pixel(x, y);
+        }
+        EXPECT_TRUE(same_elsewhere) << c.name << ": only the ruler may change";
+    }
+}
+
+TEST_F(LinkageView, sketchIsDrawnOnlyWhileTheMultiServoWindowIsVisible) {
+    const QImage untouched = view_images.multi_servo.image().copy();
+    draw_linkage_view();
+    EXPECT_EQ(view_images.multi_servo.image(), untouched) << "hidden window";
+
+    view_images.multi_servo_visible = true;
+    draw_linkage_view();
+    const QImage& sketch = view_images.multi_servo.image();
+    // Every circle: rim black, inside white, its box's right edge and corners left out.
+    const test::Pixel centres[] = {{60, 100}, {270, 100}, {120, 220}, {210, 220}, {165, 220}};
+    for (const test::Pixel& c : centres) {
+        const std::pair<test::Pixel, QRgb> expected[] = {
+            {{c.x, c.y - 3}, clBlack}, {{c.x - 3, c.y}, clBlack}, {{c.x + 2, c.y}, clBlack},
+            {{c.x, c.y + 2}, clBlack}, {{c.x, c.y}, clWhite},     {{c.x + 3, c.y}, clWhite},
+            {{c.x - 3, c.y - 3}, clWhite},
+        };
+        for (const auto& [p, colour] : expected) {
+            EXPECT_EQ(colour_name(sketch.pixel(p.x, p.y)), colour_name(colour)) << "circle at " << c << ", pixel " << p;
+        }
+    }
+    EXPECT_EQ(test::pixels_of(sketch, clBlack).size(), 5u * 16u) << "five rims and nothing else";
+
+    const QImage last_sketch = sketch.copy();
+    view_images.multi_servo_visible = false;
+    linkage.linkage_error = true;
+    draw_linkage_view();
+    EXPECT_EQ(view_images.multi_servo.image(), last_sketch) << "hidden again, keeps the last sketch";
+}
+
+// Stands in for the main window's manual scroll bar and its change handling: setting a
+// different position runs the handling at once, inside the setter, as the real bar does.
+class StandInScrollBar : public test::ChartHooks {
+public:
+    explicit StandInScrollBar(int start) : position(start) {}
+
+    void set_servoman_position(int new_position) override {
+        ++positions_set;
+        if (new_position == position) return;
+        position = new_position;
+        change();
+    }
+
+    int position;
+    int positions_set = 0;
+    int changes = 0;
+    QImage view_drawn_in_change;
+
+private:
+    void change() {
+        ++changes;
+        take_pending_geometry();
+        linkage.servo_angle = 90.0 - position;
+        solve_linkage();
+        draw_linkage_view();
+        view_drawn_in_change = view_images.linkage_view.image().copy();
+    }
+};
+
+std::vector<std::string> qt_warnings;
+
+void record_qt_message(QtMsgType, const QMessageLogContext&, const QString& message) {
+    qt_warnings.push_back(message.toStdString());
+}
+
+TEST_F(LinkageView, pendingGeometrySurvivesTheScrollBarRedrawingInsideIt) {
+    // What the rebuild draws when the bar is at its centre already and nothing nests.
+    StandInScrollBar centred(0);
+    linkage_hooks = &centred;
+    linkage_params.geom_dirty = true;
+    draw_linkage_view();
+    ASSERT_EQ(centred.changes, 0);
+    const QImage expected_view = view().copy();
+    const QImage expected_chart = view_images.chart.image().copy();
+
+    // The same with the bar off centre and a chart built before: the rest layout moves
+    // the bar, whose handling solves and draws before the rebuild goes on.
+    SetUp();
+    rebuild_geometry();
+    linkage.servo_angle = 70.0;
+    solve_linkage();  // leaves a marker on the old chart
+    StandInScrollBar moved(20);
+    linkage_hooks = &moved;
+    linkage_params.geom_dirty = true;
+
+    qt_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(record_qt_message);
+    draw_linkage_view();
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(moved.positions_set, 1) << "one rest layout: the nested handling must not rebuild again";
+    EXPECT_EQ(moved.changes, 1);
+    EXPECT_FALSE(linkage_params.geom_dirty);
+    EXPECT_EQ(qt_warnings, std::vector<std::string>{});
+    // The nested drawing was complete: it shows the centre pose, surface level.
+    EXPECT_EQ(colour_name(moved.view_drawn_in_change.pixel(450, 200)), colour_name(clGreen)) << "nested view";
+    // And the outer call drew over it from what the rebuild left.
+    EXPECT_EQ(view(), expected_view) << "view after the rebuild";
+    EXPECT_EQ(view_images.chart.image(), expected_chart) << "chart after the rebuild";
+    EXPECT_EQ(linkage.servo_angle, 90.0);
+}
+
+}  // namespace
+}  // namespace varnet

@@ -1,0 +1,60 @@
+#include "render_fixture.h"
+
+#include "render/linkage_view.h"
+
+#include <iomanip>
+#include <sstream>
+
+namespace varnet::test {
+
+std::string colour_name(QRgb colour) {
+    const std::pair<QRgb, const char*> names[] = {{clWhite, "clWhite"}, {clBlack, "clBlack"},
+                                                  {clSilver, "clSilver"}, {clRed, "clRed"},
+                                                  {clBlue, "clBlue"},   {clGreen, "clGreen"}};
+    for (const auto& [value, name] : names) {
+        if (value == colour) return name;
+    }
+    std::ostringstream text;
+    text << "#" << std::hex << std::setw(6) << std::setfill('0') << (colour & 0xffffff);
+    return text.str();
+}
+
+std::ostream& operator<<(std::ostream& out, const Pixel& p) { return out << "(" << p.x << ", " << p.y << ")"; }
+
+std::set<Pixel> pixels_of(const QImage& image, QRgb colour) {
+    std::set<Pixel> found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == colour) found.insert({x, y});
+        }
+    }
+    return found;
+}
+
+std::set<Pixel> dot_pixels(int cx, int cy, const QImage& image) {
+    std::set<Pixel> dot;
+    for (int dy = -2; dy <= 1; ++dy) {
+        for (int dx = -2; dx <= 1; ++dx) {
+            const bool corner = (dx == -2 || dx == 1) && (dy == -2 || dy == 1);
+            if (!corner && image.valid(cx + dx, cy + dy)) dot.insert({cx + dx, cy + dy});
+        }
+    }
+    return dot;
+}
+
+void RenderTest::SetUp() {
+    linkage_params = LinkageParameters{};
+    linkage = LinkageState{};
+    chart = ChartState{};
+    view_images = ViewImages{};
+    linkage_hooks = &hooks;
+}
+
+void RenderTest::TearDown() { linkage_hooks = nullptr; }
+
+void RenderTest::rebuild_geometry() {
+    linkage_params.geom_dirty = true;
+    take_pending_geometry();
+}
+
+}  // namespace varnet::test

@@ -1,0 +1,24 @@
+#pragma once
+// The desktop program's command line: `varnet-analyser [--port DEVICE] [--simulate]`.
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace varnet {
+
+struct AnalyserOptions {
+    std::optional<std::string> port;  // a device path to use instead of the classic names
+    bool simulate = false;            // run the simulated transmitter on a pseudo-terminal
+};
+
+struct CommandLineResult {
+    std::optional<AnalyserOptions> options;  // empty: exit with `exit_status`
+    int exit_status = 0;
+    std::string output;  // for standard output (help, version)
+    std::string error;   // for standard error
+};
+
+CommandLineResult parse_analyser_command_line(std::span<const std::string> args);
+
+}  // namespace varnet

@@ -1,0 +1,62 @@
+#pragma once
+// The main window: read-outs, linkage view, characteristic chart, and the MANUAL and
+// MONITOR modes with their refresh cycle. It is also what the linkage solver reports
+// to: its read-outs and its manual servo scroll bar.
+
+#include "model/linkage_solver.h"
+#include "serial/channel_table.h"
+#include "ui_main_window.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <string>
+
+// True in MONITOR mode, where the 100 ms tick takes the servo from the cable.
+extern bool monitor_on;
+
+class TForm1 : public QMainWindow, public varnet::LinkageHooks {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+    void MonManBClick();
+    void Timer1Timer();
+    void SB_servomanChange();
+    void PercentBClick();
+    void RedrawBClick();
+    void Multiservo1Click();
+
+    // What the solver shows and moves.
+    int linkage_view_height() const override;
+    void show_readout(varnet::Readout readout, double value) override;
+    void show_monitored_channel() override;
+    void show_error_label(bool visible) override;
+    void set_servoman_position(int position) override;
+    void valid_pose_solved() override;
+
+    Ui::TForm1 ui;
+    QTimer Timer1;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void start_monitor();
+    void stop_monitor();
+    void show_mode_controls();
+    void solve_and_draw();
+    void show_channels(const varnet::ChannelValues& raw);
+    void give_up_lost_device();
+    QLabel* readout_label(varnet::Readout readout) const;
+
+    std::string decimal_separator_;  // the system's, for every read-out
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,17 @@
+#pragma once
+// What the form descriptions expect of the form library beyond Qt's own widgets.
+
+class QWidget;
+
+namespace varnet {
+
+// The forms were laid out for "MS Sans Serif" at 11 pixels, which Linux does not have.
+// DejaVu Sans Condensed keeps every caption inside its box at the same pixel height.
+// Call once, before any window is made.
+void use_form_font();
+
+// Labels marked with the property autoSize grow or shrink to their caption, as the
+// form library's labels do, so that no caption is cut whatever font it is shown in.
+void fit_auto_size_labels(QWidget& form);
+
+}  // namespace varnet

@@ -1,0 +1,27 @@
+#pragma once
+// The analyser's seven windows on a fresh process-wide state, with message boxes
+// recorded instead of shown, for tests that drive the real widgets offscreen.
+
+#include "app/main_window.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace varnet::testing {
+
+class AnalyserFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Shows the main window and waits until it is active, as at start.
+    void start();
+    // The folder for screenshots: $VARNET_IMAGE_DIR, or the working folder.
+    static QString image_path(const QString& file_name);
+
+    QStringList messages;  // "caption: text" of every message box, in order
+};
+
+}  // namespace varnet::testing

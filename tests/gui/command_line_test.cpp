@@ -1,0 +1,52 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace varnet {
+namespace {
+
+TEST(AnalyserCommandLine, acceptsPortOrSimulate) {
+    const std::vector<std::string> port{"--port", "/dev/ttyUSB0"};
+    auto r = parse_analyser_command_line(port);
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->port, "/dev/ttyUSB0");
+    EXPECT_FALSE(r.options->simulate);
+
+    const std::vector<std::string> simulate{"--simulate"};
+    r = parse_analyser_command_line(simulate);
+    ASSERT_TRUE(r.options);
+    EXPECT_TRUE(r.options->simulate);
+    EXPECT_FALSE(r.options->port);
+
+    r = parse_analyser_command_line({});
+    ASSERT_TRUE(r.options);
+    EXPECT_FALSE(r.options->port);
+}
+
+TEST(AnalyserCommandLine, helpAndVersionExitWithoutWindows) {
+    for (const char* flag : {"--help", "--version"}) {
+        const std::vector<std::string> args{flag};
+        const auto r = parse_analyser_command_line(args);
+        EXPECT_FALSE(r.options) << flag;
+        EXPECT_EQ(r.exit_status, 0) << flag;
+        EXPECT_NE(r.output.find("varnet-analyser"), std::string::npos) << flag;
+    }
+}
+
+TEST(AnalyserCommandLine, badOptionsExitWithStatus2AndSayWhy) {
+    const std::vector<std::vector<std::string>> cases{
+        {"--bogus"}, {"--port"}, {"--port="}, {"--simulate", "--port", "/dev/ttyS0"}, {"extra"}};
+    for (const auto& args : cases) {
+        const auto r = parse_analyser_command_line(args);
+        EXPECT_FALSE(r.options) << args.front();
+        EXPECT_EQ(r.exit_status, 2) << args.front();
+        EXPECT_NE(r.error.find("varnet-analyser: "), std::string::npos) << args.front();
+        EXPECT_EQ(r.output, "") << args.front();
+    }
+}
+
+}  // namespace
+}  // namespace varnet

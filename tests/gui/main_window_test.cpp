@@ -1,0 +1,153 @@
+// The main window at start and in MANUAL mode, through its real widgets.
+#include "analyser_fixture.h"
+
+#include "model/linkage_solver.h"
+#include "render/view_images.h"
+#include "serial/serial_link.h"
+#include "windows/all_serv.h"
+#include "windows/geom.h"
+#include "windows/helpf.h"
+#include "windows/multis.h"
+#include "windows/parameters.h"
+#include "windows/servo_ass.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+
+namespace varnet::testing {
+namespace {
+
+using MainWindow = AnalyserFixture;
+
+// What the read-outs must say for a servo angle, from the model on its own state.
+struct ExpectedReadouts {
+    QString deg, percent, micros, surface, throw_mm, force;
+};
+
+ExpectedReadouts expected_at(double servo_angle) {
+    LinkageParameters params;
+    LinkageState state;
+    rest_layout(params, state, nullptr);
+    state.servo_angle = servo_angle;
+    solve_linkage(params, state, nullptr);
+    const std::string sep = QLocale::system().decimalPoint().toStdString();
+    auto text = [&](Readout r, double v) { return QString::fromStdString(readout_text(r, v, sep)); };
+    const InputSignal input = input_signal(servo_angle);
+    return {text(Readout::ac_label, input.degrees),       text(Readout::ac_perc_label, input.percent),
+            text(Readout::ac_micro_label, input.micros),  text(Readout::avolet_label, state.surf_angle),
+            text(Readout::DebatV, surface_throw(params, state)), text(Readout::Force_label, state.edge_force)};
+}
+
+void expect_readouts(const Ui::TForm1& ui, const ExpectedReadouts& e, const QString& context) {
+    EXPECT_EQ(ui.ac_label->text(), e.deg) << context.toStdString();
+    EXPECT_EQ(ui.ac_perc_label->text(), e.percent) << context.toStdString();
+    EXPECT_EQ(ui.ac_micro_label->text(), e.micros) << context.toStdString();
+    EXPECT_EQ(ui.avolet_label->text(), e.surface) << context.toStdString();
+    EXPECT_EQ(ui.DebatV->text(), e.throw_mm) << context.toStdString();
+    EXPECT_EQ(ui.Force_label->text(), e.force) << context.toStdString();
+}
+
+TEST_F(MainWindow, startsAloneInManualModeWithTheLinkageCentred) {
+    start();
+    const Ui::TForm1& ui = Form1->ui;
+    EXPECT_EQ(Form1->windowTitle(), "Varnet signal analyser ");
+    for (QWidget* auxiliary : std::initializer_list<QWidget*>{ParmsForm, Servo_assign, All_servos, HelpForm, Geometry, MS_Form}) {
+        EXPECT_FALSE(auxiliary->isVisible()) << auxiliary->windowTitle().toStdString();
+    }
+    EXPECT_FALSE(monitor_on);
+    EXPECT_EQ(ui.MonManB->text(), "MONITOR");
+    EXPECT_FALSE(ui.Error_label->isVisible());
+    EXPECT_FALSE(ui.Ch_mon_label->isVisible());
+    EXPECT_TRUE(ui.SB_servoman->isVisible());
+    EXPECT_EQ(ui.Torq_label->text(), "40");
+    // The first activation rebuilt the geometry and solved at the centre.
+    EXPECT_FALSE(linkage_params.geom_dirty);
+    EXPECT_EQ(linkage.servo_angle, 90.0);
+    expect_readouts(ui, expected_at(90.0), "start");
+    // Drawn: the surface runs green from the hinge to the right; the chart has its grid.
+    EXPECT_EQ(view_images.linkage_view.image().pixel(450, 200), clGreen);
+    EXPECT_EQ(view_images.chart.image().pixel(125, 20), clBlack);
+}
+
+TEST_F(MainWindow, closingWithoutMonitorTouchesNoPort) {
+    serial_link.port_name = "/dev/this-port-must-not-be-opened";
+    start();
+    Form1->close();
+    EXPECT_FALSE(serial_link.comm_open);
+    EXPECT_FALSE(serial_link.comm_handle.is_open());
+    EXPECT_EQ(serial_link.reader_thread, nullptr);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MainWindow, scrollBarDrivesTheServo) {
+    start();
+    struct Case {
+        int position;
+        double servo_angle;
+    };
+    for (const Case& c : {Case{-56, 146.0}, Case{56, 34.0}, Case{0, 90.0}, Case{20, 70.0}}) {
+        Form1->ui.SB_servoman->setValue(c.position);
+        const QString context = QString("position %1").arg(c.position);
+        EXPECT_EQ(linkage.servo_angle, c.servo_angle) << context.toStdString();
+        expect_readouts(Form1->ui, expected_at(c.servo_angle), context);
+    }
+}
+
+TEST_F(MainWindow, centreButtonMovesOnlyAnOffCentreBar) {
+    start();
+    Form1->ui.SB_servoman->setValue(20);
+    QTest::mouseClick(Form1->ui.PercentB, Qt::LeftButton);
+    EXPECT_EQ(Form1->ui.SB_servoman->value(), 0);
+    EXPECT_EQ(linkage.servo_angle, 90.0);
+    expect_readouts(Form1->ui, expected_at(90.0), "centred");
+
+    // Already centred: nothing runs, so a servo angle set behind its back stays.
+    linkage.servo_angle = 12.5;
+    QTest::mouseClick(Form1->ui.PercentB, Qt::LeftButton);
+    EXPECT_EQ(linkage.servo_angle, 12.5);
+}
+
+TEST_F(MainWindow, redrawErasesTheTraceAndShowsTheBarsPosition) {
+    start();
+    Form1->ui.SB_servoman->setValue(-30);
+    Form1->ui.SB_servoman->setValue(30);  // leaves a silver marker at -30
+    const QImage& chart_image = view_images.chart.image();
+    auto silver_pixels = [&] {
+        int n = 0;
+        for (int y = 0; y < chart_image.height(); ++y)
+            for (int x = 0; x < chart_image.width(); ++x) n += chart_image.pixel(x, y) == clSilver;
+        return n;
+    };
+    ASSERT_GT(silver_pixels(), 0);
+    QTest::mouseClick(Form1->ui.RedrawB, Qt::LeftButton);
+    EXPECT_EQ(silver_pixels(), 0);
+    EXPECT_EQ(linkage.servo_angle, 60.0);
+    expect_readouts(Form1->ui, expected_at(60.0), "after redraw");
+}
+
+TEST_F(MainWindow, multiServoItemTogglesTheWindowAndItsSketch) {
+    start();
+    Form1->ui.Multiservo1->trigger();
+    EXPECT_TRUE(Form1->ui.Multiservo1->isChecked());
+    EXPECT_TRUE(MS_Form->isVisible());
+    Form1->ui.SB_servoman->setValue(5);  // the next drawing includes the sketch
+    EXPECT_EQ(view_images.multi_servo.image().pixel(57, 100), clBlack);
+
+    // Closing the window by its frame takes the mark away too.
+    MS_Form->close();
+    EXPECT_FALSE(Form1->ui.Multiservo1->isChecked());
+    Form1->ui.Multiservo1->trigger();
+    EXPECT_TRUE(MS_Form->isVisible());
+    Form1->ui.Multiservo1->trigger();
+    EXPECT_FALSE(MS_Form->isVisible());
+}
+
+TEST_F(MainWindow, screenshotInManualMode) {
+    start();
+    Form1->ui.SB_servoman->setValue(-20);
+    ASSERT_TRUE(Form1->grab().save(image_path("main-window-manual.png")));
+}
+
+}  // namespace
+}  // namespace varnet::testing

@@ -1,0 +1,164 @@
+// MONITOR mode end to end: a simulated transmitter streams known frames into a real
+// pseudo-terminal, the analyser's reader and 100 ms tick show them.
+#include "analyser_fixture.h"
+
+#include "render/view_images.h"
+#include "serial/serial_link.h"
+#include "serial/simulated_transmitter.h"
+#include "windows/all_serv.h"
+
+#include <QTest>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace varnet::testing {
+namespace {
+
+class MonitorMode : public AnalyserFixture {
+protected:
+    void stream(std::vector<std::uint8_t> values) {
+        transmitter = std::make_unique<SimulatedTransmitter>(TransmitterSettings{50, std::move(values), ""});
+        const auto failure = transmitter->start();
+        ASSERT_FALSE(failure) << *failure;
+        serial_link.port_name = transmitter->port_path();
+    }
+    void TearDown() override {
+        AnalyserFixture::TearDown();
+        if (transmitter) transmitter->stop();
+    }
+    void press_mode_button() { QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton); }
+
+    std::unique_ptr<SimulatedTransmitter> transmitter;
+};
+
+// The settings of the port side of the pseudo-terminal as another program sees them.
+termios port_settings(const std::string& path) {
+    termios settings{};
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    EXPECT_GE(fd, 0) << path;
+    if (fd >= 0) {
+        EXPECT_EQ(tcgetattr(fd, &settings), 0);
+        ::close(fd);
+    }
+    return settings;
+}
+
+TEST_F(MonitorMode, showsEveryChannelAndDrivesTheServoFromTheChosenOne) {
+    stream({131, 48, 214, 140, 130, 0, 254, 131, 131, 131, 131, 131});
+    start();
+    press_mode_button();
+    ASSERT_TRUE(monitor_on);
+    EXPECT_TRUE(All_servos->isVisible());
+    EXPECT_EQ(Form1->ui.MonManB->text(), "MANUAL");
+    EXPECT_FALSE(Form1->ui.SB_servoman->isVisible());
+    EXPECT_FALSE(Form1->ui.GeomB->isVisible());
+    EXPECT_TRUE(Form1->ui.Ch_mon_label->isVisible());
+
+    struct Column {
+        int bar;
+        const char* label;
+    };
+    const Column expected[] = {{0, "0"}, {-100, "-100"}, {100, "100"}, {10, "11"},
+                               {-1, "-1"}, {-125, "-158"}, {125, "148"}};
+    QTRY_COMPARE_WITH_TIMEOUT(All_servos->percent_label(6)->text(), QString("-158"), 5000);
+    for (int n = 1; n <= 7; ++n) {
+        const Column& c = expected[n - 1];
+        EXPECT_EQ(All_servos->bar(n)->value(), c.bar) << "channel " << n;
+        EXPECT_EQ(All_servos->percent_label(n)->text(), c.label) << "channel " << n;
+    }
+    EXPECT_EQ(linkage.servo_angle, 90.0);
+    EXPECT_EQ(Form1->ui.Ch_mon_label->text(), "1");
+    ASSERT_TRUE(Form1->grab().save(image_path("main-window-monitor.png")));
+    ASSERT_TRUE(All_servos->grab().save(image_path("all-channels.png")));
+
+    QTest::mouseClick(All_servos->ui.RadioButton5, Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(channel_table.mon_channel, 5);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->ui.Ch_mon_label->text(), QString("5"), 2000);
+    EXPECT_DOUBLE_EQ(linkage.servo_angle, 90.0 + 45.0 / 83.0);
+}
+
+TEST_F(MonitorMode, portIsOpenedOnceAcrossModeSwitchesAndGivenBackOnClose) {
+    stream({100});
+    const termios before = port_settings(transmitter->port_path());
+    start();
+    press_mode_button();
+    ASSERT_TRUE(serial_link.comm_open);
+    const RThread* reader = serial_link.reader_thread.get();
+    ASSERT_NE(reader, nullptr);
+    press_mode_button();  // MANUAL: the port stays open, the reader runs on
+    EXPECT_FALSE(monitor_on);
+    EXPECT_FALSE(All_servos->isVisible());
+    EXPECT_FALSE(channel_table.frame_wanted);
+    EXPECT_TRUE(Form1->ui.SB_servoman->isVisible());
+    EXPECT_FALSE(Form1->ui.Ch_mon_label->isVisible());
+    press_mode_button();
+    EXPECT_TRUE(monitor_on);
+    EXPECT_TRUE(All_servos->isVisible());
+    EXPECT_EQ(serial_link.reader_thread.get(), reader);
+    QTRY_COMPARE_WITH_TIMEOUT(All_servos->percent_label(1)->text(), QString("-37"), 5000);
+
+    Form1->close();
+    EXPECT_EQ(serial_link.reader_thread, nullptr);
+    EXPECT_FALSE(serial_link.comm_handle.is_open());
+    const termios after = port_settings(transmitter->port_path());
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(cfgetispeed(&after), cfgetispeed(&before));
+}
+
+TEST_F(MonitorMode, geometryChangeRebuildsTheChartOnceNotEveryTick) {
+    stream({150});
+    start();
+    press_mode_button();
+    QTRY_VERIFY_WITH_TIMEOUT(Form1->ui.avolet_label->text() != "0.0", 5000);
+    linkage_params.lc.value = 25.0;
+    linkage_params.geom_dirty = true;
+    QTRY_VERIFY_WITH_TIMEOUT(!linkage_params.geom_dirty, 2000);
+    // A mark in a corner the chart never draws on: only a rebuild would paint it over.
+    view_images.chart.set_pixel(1, 1, clRed);
+    for (int tick = 0; tick < 3; ++tick) Form1->Timer1Timer();
+    EXPECT_EQ(view_images.chart.image().pixel(1, 1), clRed);
+    linkage_params.geom_dirty = true;
+    Form1->Timer1Timer();
+    EXPECT_EQ(view_images.chart.image().pixel(1, 1), clWhite);
+}
+
+TEST_F(MonitorMode, missingPortIsReportedAndManualModeGoesOn) {
+    serial_link.port_name = "/dev/no-such-varnet-port";
+    start();
+    press_mode_button();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains("/dev/no-such-varnet-port")) << messages.front().toStdString();
+    EXPECT_FALSE(monitor_on);
+    EXPECT_FALSE(serial_link.comm_open);
+    EXPECT_FALSE(All_servos->isVisible());
+    EXPECT_FALSE(channel_table.frame_wanted);
+    EXPECT_FALSE(Form1->Timer1.isActive());
+    EXPECT_EQ(Form1->ui.MonManB->text(), "MONITOR");
+    EXPECT_TRUE(Form1->ui.SB_servoman->isVisible());
+    EXPECT_FALSE(Form1->ui.Ch_mon_label->isVisible());
+}
+
+TEST_F(MonitorMode, transmitterGoneEndsMonitorOnceAndFreesThePortChoice) {
+    stream({131});
+    start();
+    press_mode_button();
+    ASSERT_TRUE(monitor_on);
+    transmitter->stop();  // the far end of the cable goes away
+    QTRY_VERIFY_WITH_TIMEOUT(!monitor_on, 5000);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains("disconnected")) << messages.front().toStdString();
+    EXPECT_FALSE(serial_link.comm_open);
+    EXPECT_EQ(serial_link.reader_thread, nullptr);
+    EXPECT_FALSE(Form1->Timer1.isActive());
+    EXPECT_FALSE(All_servos->isVisible());
+    EXPECT_EQ(Form1->ui.MonManB->text(), "MONITOR");
+}
+
+}  // namespace
+}  // namespace varnet::testing

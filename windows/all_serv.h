@@ -1,0 +1,33 @@
+#pragma once
+// The All-channels window: the twelve channels of the cable as bars with their percent,
+// and the choice of the channel that drives the simulated servo.
+
+#include "ui_all_serv.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QSlider;
+
+class TAll_servos : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAll_servos(QWidget* parent = nullptr);
+
+    // Column n (1..12) as the refresh tick writes it.
+    QSlider* bar(int channel) const { return bars_[static_cast<size_t>(channel - 1)]; }
+    QLabel* percent_label(int channel) const { return percent_labels_[static_cast<size_t>(channel - 1)]; }
+
+    void RadioButtonClick(int channel);
+    void QuitA_bClick();
+
+    Ui::TAll_servos ui;
+
+private:
+    std::array<QSlider*, 12> bars_{};
+    std::array<QLabel*, 12> percent_labels_{};
+};
+
+extern TAll_servos* All_servos;

@@ -1,0 +1,72 @@
+// The desktop program's own costs: one MONITOR tick, and the time from creating the
+// windows to the first painted main window (offscreen).
+#include "app/main_window.h"
+#include "app/window_set.h"
+#include "serial/channel_table.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+
+#include <benchmark/benchmark.h>
+
+namespace varnet {
+namespace {
+
+// Notes the first paint of the main window's client area.
+class FirstPaint : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted = true;
+        return false;
+    }
+};
+
+// Copy, solve, view redraw, markers, 12 bars and 12 labels, with the channels moving so
+// that every read-out and bar really changes.
+void BM_monitor_tick(benchmark::State& bench) {
+    create_windows();
+    Form1->show();
+    QApplication::processEvents();
+    int value = 48;
+    for (auto _ : bench) {
+        for (auto& channel : channel_table.chan_raw) channel = value;
+        Form1->Timer1Timer();
+        value = value >= 214 ? 48 : value + 7;
+    }
+    Form1->hide();
+    destroy_windows();
+}
+BENCHMARK(BM_monitor_tick)->Unit(benchmark::kMicrosecond);
+
+void BM_start_to_first_paint(benchmark::State& bench) {
+    for (auto _ : bench) {
+        QElapsedTimer clock;
+        clock.start();
+        create_windows();
+        FirstPaint first_paint;
+        Form1->centralWidget()->installEventFilter(&first_paint);
+        Form1->show();
+        while (!first_paint.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        bench.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+        Form1->centralWidget()->removeEventFilter(&first_paint);
+        destroy_windows();
+        linkage_params.geom_dirty = true;  // the next start builds its chart again
+    }
+}
+BENCHMARK(BM_start_to_first_paint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace varnet
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

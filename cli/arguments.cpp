@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -20,6 +21,10 @@ std::optional<long long> parse_integer(std::string_view text, long long min, lon
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc{} || ptr != end || text.empty() || value < min || value > max) return std::nullopt;
     return value;
+}
+
+bool wants_help(std::span<const std::string> args) {
+    return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
 }
 
 std::string_view OptionReader::next_name() {

@@ -2,9 +2,11 @@
 // Small helpers shared by the subcommands of `varnet` for reading their arguments.
 
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace varnet::cli {
 
@@ -13,6 +15,29 @@ std::optional<double> parse_finite(std::string_view text);
 
 // A whole decimal number within [min, max].
 std::optional<long long> parse_integer(std::string_view text, long long min, long long max);
+
+// Whether any argument asks for the command's usage text.
+bool wants_help(std::span<const std::string> args);
+
+// The start that every subcommand shares: the usage text on --help, else the request
+// that `parse` makes of the arguments (a Request, or a message for a bad argument,
+// reported on `err` as "varnet COMMAND: message"). Returns the request, or the exit
+// status to return at once: 0 after the usage text, 2 after a bad argument.
+template <class Request, class Parse>
+std::variant<Request, int> read_request(std::string_view command, std::string_view usage,
+                                        std::span<const std::string> args, std::ostream& out, std::ostream& err,
+                                        Parse parse) {
+    if (wants_help(args)) {
+        out << usage;
+        return 0;
+    }
+    std::variant<Request, std::string> parsed = parse(args);
+    if (auto* message = std::get_if<std::string>(&parsed)) {
+        err << "varnet " << command << ": " << *message << '\n';
+        return 2;
+    }
+    return std::get<Request>(std::move(parsed));
+}
 
 // Walks "--name value" and "--name=value" arguments in order.
 class OptionReader {

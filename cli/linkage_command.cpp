@@ -150,22 +150,11 @@ std::variant<LinkageRequest, std::string> parse_request(std::span<const std::str
     return request;
 }
 
-bool wants_help(std::span<const std::string> args) {
-    return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
-}
-
 }  // namespace
 
 int run_linkage_command(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    if (wants_help(args)) {
-        out << usage;
-        return 0;
-    }
-    auto parsed = parse_request(args);
-    if (auto* message = std::get_if<std::string>(&parsed)) {
-        err << "varnet linkage: " << *message << '\n';
-        return 2;
-    }
+    auto parsed = read_request<LinkageRequest>("linkage", usage, args, out, err, parse_request);
+    if (auto* status = std::get_if<int>(&parsed)) return *status;
     const LinkageRequest& request = std::get<LinkageRequest>(parsed);
 
     // The same order as the program: the rest layout once, then each angle on that state.

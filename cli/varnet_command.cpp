@@ -1,6 +1,8 @@
 #include "varnet_command.h"
 
 #include "cli/linkage_command.h"
+#include "cli/monitor_command.h"
+#include "cli/txsim_command.h"
 
 #include <ostream>
 
@@ -13,6 +15,8 @@ constexpr std::string_view usage =
     "\n"
     "Commands:\n"
     "  linkage   solve the servo linkage for given servo angles and print CSV\n"
+    "  monitor   read the transmitter cable on a serial port and print the channels as CSV\n"
+    "  txsim     simulate a transmitter and its cable on a pseudo-terminal\n"
     "\n"
     "'varnet COMMAND --help' describes a command.\n";
 
@@ -34,6 +38,8 @@ int run_varnet(std::span<const std::string> args, std::ostream& out, std::ostrea
         return 0;
     }
     if (command == "linkage") return run_linkage_command(rest, out, err);
+    if (command == "monitor") return run_monitor_command(rest, out, err);
+    if (command == "txsim") return run_txsim_command(rest, out, err);
     err << "varnet: unknown command '" << command << "' (see 'varnet --help')\n";
     return 2;
 }

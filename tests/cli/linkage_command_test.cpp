@@ -148,7 +148,7 @@ TEST(LinkageCommand, badInputIsRefusedWithExitStatus2AndNoOutput) {
         const CommandResult r = run(c.args);
         EXPECT_EQ(r.status, 2) << shown;
         EXPECT_EQ(r.out, "") << shown;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), r.err.find("usage") == 0 ? 6 : 1) << shown;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), r.err.find("usage") == 0 ? 8 : 1) << shown;
         for (const auto& name : c.message_names) EXPECT_NE(r.err.find(name), std::string::npos) << shown << ": " << r.err;
     }
 }

@@ -1,0 +1,24 @@
+#pragma once
+// For the commands that run until stopped: Ctrl-C (SIGINT) and SIGTERM notify a wake
+// signal instead of ending the process, so that the command can stop its threads and
+// give the port back. The previous handlers come back on destruction.
+
+#include "platform/wake_signal.h"
+
+#include <csignal>
+
+namespace varnet::cli {
+
+class InterruptNotifier {
+public:
+    explicit InterruptNotifier(const WakeSignal& target);
+    ~InterruptNotifier();
+    InterruptNotifier(const InterruptNotifier&) = delete;
+    InterruptNotifier& operator=(const InterruptNotifier&) = delete;
+
+private:
+    struct sigaction previous_interrupt_ {};
+    struct sigaction previous_terminate_ {};
+};
+
+}  // namespace varnet::cli

@@ -1,0 +1,15 @@
+#pragma once
+// `varnet monitor`: reads the transmitter cable on a serial port the way the analyser's
+// refresh tick does, and prints the channel table as CSV, one line per tick.
+
+#include <iosfwd>
+#include <span>
+#include <string>
+
+namespace varnet::cli {
+
+// Returns the exit status: 0 done, 1 the port could not be opened or its device went
+// away, 2 bad arguments.
+int run_monitor_command(std::span<const std::string> args, std::ostream& out, std::ostream& err);
+
+}  // namespace varnet::cli

@@ -1,0 +1,71 @@
+#pragma once
+// The serial port as the analyser uses it: opened exclusively, 19200 baud 8N1, read
+// one byte at a time, with a wait for the next byte that another thread can end at
+// once. One implementation over POSIX terminals, one over the Win32 comm calls.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varnet {
+
+// The device behind a port name: "COM1" to "COM6" are the names the menu offers and
+// stand for the system's first six serial ports; a name starting with "/" is a device
+// path used as it stands. Any other name has no device.
+std::optional<std::string> device_path_for_port(std::string_view port_name);
+
+class SerialPort {
+public:
+    enum class Wait { byte_arrived, released, device_lost };
+    enum class Read { byte, nothing, device_lost };
+
+    SerialPort();
+    ~SerialPort();
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    // Opens the port for this program alone. On failure returns a message for a person
+    // that names the port, says why in plain words and what to do, and stays closed.
+    std::optional<std::string> open(const std::string& port_name);
+    bool is_open() const;
+
+    // Remembers the port's settings as found, for restore_settings().
+    void save_settings();
+    // 19200 baud, 8 data bits, no parity, 1 stop bit, no flow control, no translation,
+    // reads that return as soon as one byte is there. Returns whether the port reports
+    // these settings back; a port that refuses them still delivers what it receives.
+    bool set_line_settings();
+    // Puts the saved settings back; a device that has gone is ignored.
+    void restore_settings();
+
+    // Bytes waiting in the input queue, 0 when the port cannot tell. Clears pending line
+    // errors without looking at them.
+    int queued_bytes();
+
+    // Makes wait_for_byte() wait for arriving bytes (again).
+    void watch_for_bytes();
+    // Ends a pending wait_for_byte() at once, and every later one until the next
+    // watch_for_bytes(). The only call that may come from another thread while a
+    // reader uses the port.
+    void release_wait();
+    // Blocks, using no processor time, until a byte can be read, the wait is released,
+    // or the device is gone (unplugged, or the other end of a pseudo-terminal closed).
+    Wait wait_for_byte();
+
+    // Reads at most one byte, without blocking for long: call it when a byte is queued
+    // or has just been signalled.
+    Read read_byte(std::uint8_t& byte);
+    // Ends any read still outstanding.
+    void abort_reads();
+
+    // Gives up the exclusive claim and closes. Does nothing on a closed port.
+    void close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace varnet

@@ -1,0 +1,206 @@
+#include "serial_port.h"
+
+#include <windows.h>
+
+#include <array>
+
+namespace varnet {
+
+namespace {
+
+constexpr std::array com_names{"COM1", "COM2", "COM3", "COM4", "COM5", "COM6"};
+
+// The handle is overlapped so that a wait can be ended from another thread: on a
+// synchronous handle SetCommMask blocks while WaitCommEvent is pending, and closing on
+// a silent line would hang.
+HANDLE open_overlapped(const std::string& device) {
+    return ::CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_OVERLAPPED, nullptr);
+}
+
+std::string open_failure_message(DWORD error, const std::string& port_name) {
+    const std::string label = "cannot open serial port " + port_name;
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return label + ": no such port. Check that the cable's adapter is plugged in and "
+                       "choose the port it appears as.";
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return label + ": in use by another program. Close the program that uses the port, "
+                       "then try again.";
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_INVALID_NAME:
+        return label + ": not a serial device. Choose one of COM1 to COM6.";
+    default:
+        return label + ": system error " + std::to_string(error) + ".";
+    }
+}
+
+bool is_lost_device_error(DWORD error) {
+    return error == ERROR_ACCESS_DENIED || error == ERROR_BAD_COMMAND || error == ERROR_DEVICE_REMOVED ||
+           error == ERROR_DEVICE_NOT_CONNECTED || error == ERROR_GEN_FAILURE || error == ERROR_INVALID_HANDLE;
+}
+
+class Event {
+public:
+    Event() : handle_(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+    ~Event() { ::CloseHandle(handle_); }
+    Event(const Event&) = delete;
+    Event& operator=(const Event&) = delete;
+    HANDLE get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
+}  // namespace
+
+std::optional<std::string> device_path_for_port(std::string_view port_name) {
+    for (const char* name : com_names) {
+        if (port_name == name) return std::string("\\\\.\\") + name;
+    }
+    if (port_name.starts_with("\\\\.\\")) return std::string(port_name);
+    return std::nullopt;
+}
+
+struct SerialPort::Impl {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    COMMTIMEOUTS saved_timeouts{};
+    DCB saved_state{};
+    bool saved_valid = false;
+    Event stop;       // set by release_wait(), ends the wait of the reader
+    Event io_done;    // completion of the reader's own overlapped calls
+
+    enum class Outcome { done, stopped, failed };
+    // Waits for an overlapped call that went pending, or for the stop event; a stopped
+    // call is cancelled and its completion awaited, so `overlapped` can go out of scope.
+    Outcome finish(BOOL started, OVERLAPPED& overlapped, DWORD& transferred) {
+        if (!started && ::GetLastError() != ERROR_IO_PENDING) return Outcome::failed;
+        const std::array events{overlapped.hEvent, stop.get()};
+        if (started || ::WaitForMultipleObjects(events.size(), events.data(), FALSE, INFINITE) == WAIT_OBJECT_0) {
+            return ::GetOverlappedResult(handle, &overlapped, &transferred, TRUE) ? Outcome::done : Outcome::failed;
+        }
+        ::CancelIoEx(handle, &overlapped);
+        ::GetOverlappedResult(handle, &overlapped, &transferred, TRUE);
+        return Outcome::stopped;
+    }
+
+    OVERLAPPED fresh_overlapped() {
+        OVERLAPPED overlapped{};
+        ::ResetEvent(io_done.get());
+        overlapped.hEvent = io_done.get();
+        return overlapped;
+    }
+};
+
+SerialPort::SerialPort() : impl_(std::make_unique<Impl>()) {}
+
+SerialPort::~SerialPort() { close(); }
+
+std::optional<std::string> SerialPort::open(const std::string& port_name) {
+    const auto device = device_path_for_port(port_name);
+    if (!device) return open_failure_message(ERROR_FILE_NOT_FOUND, port_name);
+    const HANDLE handle = open_overlapped(*device);
+    if (handle == INVALID_HANDLE_VALUE) return open_failure_message(::GetLastError(), port_name);
+    DCB probe{};
+    probe.DCBlength = sizeof probe;
+    if (!::GetCommState(handle, &probe)) {
+        ::CloseHandle(handle);
+        return open_failure_message(ERROR_INVALID_FUNCTION, port_name);
+    }
+    impl_->handle = handle;
+    impl_->saved_valid = false;
+    ::ResetEvent(impl_->stop.get());
+    return std::nullopt;
+}
+
+bool SerialPort::is_open() const { return impl_->handle != INVALID_HANDLE_VALUE; }
+
+void SerialPort::save_settings() {
+    impl_->saved_state.DCBlength = sizeof impl_->saved_state;
+    impl_->saved_valid = ::GetCommTimeouts(impl_->handle, &impl_->saved_timeouts) &&
+                         ::GetCommState(impl_->handle, &impl_->saved_state);
+}
+
+bool SerialPort::set_line_settings() {
+    // An interval of 0xFFFF ms and no total limit: a read returns once its bytes are
+    // there, and one byte is only asked for when one is queued.
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = 0xFFFF;
+    ::SetCommTimeouts(impl_->handle, &timeouts);
+
+    DCB state{};
+    state.DCBlength = sizeof state;
+    ::GetCommState(impl_->handle, &state);
+    ::BuildCommDCBA("19200,N,8,1", &state);
+    ::SetCommState(impl_->handle, &state);
+
+    DCB actual{};
+    actual.DCBlength = sizeof actual;
+    return ::GetCommState(impl_->handle, &actual) && actual.BaudRate == CBR_19200 && actual.ByteSize == 8 &&
+           actual.Parity == NOPARITY && actual.StopBits == ONESTOPBIT;
+}
+
+void SerialPort::restore_settings() {
+    if (!impl_->saved_valid) return;
+    ::SetCommTimeouts(impl_->handle, &impl_->saved_timeouts);
+    ::SetCommState(impl_->handle, &impl_->saved_state);
+}
+
+int SerialPort::queued_bytes() {
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!::ClearCommError(impl_->handle, &errors, &status)) return 0;
+    return static_cast<int>(status.cbInQue);
+}
+
+void SerialPort::watch_for_bytes() {
+    ::ResetEvent(impl_->stop.get());
+    ::SetCommMask(impl_->handle, EV_RXCHAR);
+}
+
+void SerialPort::release_wait() {
+    ::SetEvent(impl_->stop.get());
+    // Completes a pending WaitCommEvent, as on any handle; the event covers the moment
+    // before the reader starts its next wait.
+    ::SetCommMask(impl_->handle, 0);
+}
+
+SerialPort::Wait SerialPort::wait_for_byte() {
+    OVERLAPPED overlapped = impl_->fresh_overlapped();
+    DWORD mask = 0;
+    DWORD unused = 0;
+    const BOOL started = ::WaitCommEvent(impl_->handle, &mask, &overlapped);
+    switch (impl_->finish(started, overlapped, unused)) {
+    case Impl::Outcome::stopped: return Wait::released;
+    case Impl::Outcome::failed:
+        return is_lost_device_error(::GetLastError()) ? Wait::device_lost : Wait::released;
+    case Impl::Outcome::done: break;
+    }
+    if (mask & EV_RXCHAR) return Wait::byte_arrived;
+    return Wait::released;
+}
+
+SerialPort::Read SerialPort::read_byte(std::uint8_t& byte) {
+    OVERLAPPED overlapped = impl_->fresh_overlapped();
+    DWORD count = 0;
+    const BOOL started = ::ReadFile(impl_->handle, &byte, 1, &count, &overlapped);
+    switch (impl_->finish(started, overlapped, count)) {
+    case Impl::Outcome::stopped: return Read::nothing;
+    case Impl::Outcome::failed:
+        return is_lost_device_error(::GetLastError()) ? Read::device_lost : Read::nothing;
+    case Impl::Outcome::done: break;
+    }
+    return count == 1 ? Read::byte : Read::nothing;
+}
+
+void SerialPort::abort_reads() { ::PurgeComm(impl_->handle, PURGE_RXABORT); }
+
+void SerialPort::close() {
+    if (impl_->handle == INVALID_HANDLE_VALUE) return;
+    ::CloseHandle(impl_->handle);
+    impl_->handle = INVALID_HANDLE_VALUE;
+}
+
+}  // namespace varnet

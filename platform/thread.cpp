@@ -1,0 +1,13 @@
+#include "thread.h"
+
+namespace varnet {
+
+void Thread::Start() {
+    thread_ = std::thread([this] { Execute(); });
+}
+
+void Thread::WaitFor() {
+    if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace varnet

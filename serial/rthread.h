@@ -1,0 +1,28 @@
+#pragma once
+// The reader thread: takes the cable's bytes one at a time from the open port and
+// decodes them into the channel table, until it is asked to stop or the device goes.
+
+#include "platform/thread.h"
+
+namespace varnet {
+
+struct ChannelTable;
+struct SerialLink;
+
+class RThread final : public Thread {
+public:
+    // Starts the receive loop at once on `link`'s open port, decoding into `table`.
+    RThread(SerialLink& link, ChannelTable& table);
+
+private:
+    void Execute() override;
+
+    SerialLink& link_;
+    ChannelTable& table_;
+};
+
+// Reads at most one byte from the link's port and decodes it; notes a device that has
+// gone in the link. Called only when a byte is queued or has just been signalled.
+void read_channel_byte(SerialLink& link, ChannelTable& table);
+
+}  // namespace varnet

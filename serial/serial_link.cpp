@@ -1,0 +1,33 @@
+#include "serial_link.h"
+
+namespace varnet {
+
+SerialLink serial_link;
+
+std::optional<std::string> open_port(SerialLink& link, ChannelTable& table) {
+    if (auto failure = link.comm_handle.open(link.port_name)) return failure;
+    link.comm_handle.save_settings();
+    // A port that refuses some of the settings still delivers what it receives, so the
+    // reader runs with whatever the port has.
+    link.comm_handle.set_line_settings();
+    link.device_lost.store(false);
+    link.comm_open = true;
+    link.reader_thread = std::make_unique<RThread>(link, table);
+    return std::nullopt;
+}
+
+void close_port(SerialLink& link) {
+    if (!link.reader_thread) return;
+    link.reader_thread->Terminate();
+    // The only port call made while the reader runs: it ends the reader's wait.
+    link.comm_handle.release_wait();
+    link.reader_thread->WaitFor();
+    // Released here, after the join, rather than by the thread itself: a thread that
+    // frees itself cannot be joined.
+    link.reader_thread.reset();
+    link.comm_handle.abort_reads();
+    link.comm_handle.restore_settings();
+    link.comm_handle.close();
+}
+
+}  // namespace varnet

@@ -1,0 +1,44 @@
+#pragma once
+// The serial port link: opens the port the transmitter cable is on, starts the reader
+// thread, and at the end stops the reader and gives the port back as it was found.
+// No window toolkit here: failures come back as text for the windows to show.
+
+#include "platform/serial_port.h"
+#include "serial/channel_table.h"
+#include "serial/rthread.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace varnet {
+
+struct SerialLink {
+    // "COM1" to "COM6", or a device path.
+    std::string port_name = "COM1";
+    SerialPort comm_handle;
+    // True once open_port has succeeded; stays true, as the port is closed only when
+    // the program ends.
+    bool comm_open = false;
+    // The running reader, from open_port to close_port.
+    std::unique_ptr<RThread> reader_thread;
+    // Set by the reader when the device has gone (unplugged, or the far end of a
+    // pseudo-terminal closed); the reader has then ended. Reset by open_port.
+    std::atomic<bool> device_lost{false};
+};
+
+// The process-wide link of the analyser.
+extern SerialLink serial_link;
+
+// Opens link.port_name, 19200 baud 8N1, and starts the reader decoding into `table`.
+// On failure returns a message that names the port and the reason, leaves comm_open
+// false and starts nothing. Main thread.
+std::optional<std::string> open_port(SerialLink& link = serial_link, ChannelTable& table = channel_table);
+
+// Stops the reader (at once, even on a silent line or after the device has gone),
+// puts the port's settings back and closes it. Does nothing when no reader was
+// started. Main thread.
+void close_port(SerialLink& link = serial_link);
+
+}  // namespace varnet

@@ -1,0 +1,69 @@
+#pragma once
+// A transmitter and its cable in software, for users without a cable, for tests and
+// for demonstrations: streams frames into a new pseudo-terminal (whose other side a
+// reader opens like any serial port) or into a given serial device. POSIX only.
+
+#include "platform/wake_signal.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace varnet {
+
+struct TransmitterSettings {
+    // Frames a second; more than a 19200-baud cable carries is sent at that maximum.
+    double frames_per_second = 50;
+    // 1 to 12 channel values (0..254) to send unchanged; empty for 12 moving channels.
+    std::vector<std::uint8_t> fixed_values;
+    // A serial device to write to; empty for a new pseudo-terminal.
+    std::string device_path;
+};
+
+class SimulatedTransmitter {
+public:
+    enum class End {
+        stopped,       // asked to stop
+        reader_gone,   // the reader of the pseudo-terminal closed it
+        write_failed,  // the device refused the data
+    };
+
+    explicit SimulatedTransmitter(TransmitterSettings settings);
+    // Stops and joins if still streaming.
+    ~SimulatedTransmitter();
+    SimulatedTransmitter(const SimulatedTransmitter&) = delete;
+    SimulatedTransmitter& operator=(const SimulatedTransmitter&) = delete;
+
+    // Opens the output and starts streaming on a thread of its own. On failure returns
+    // a message for a person and starts nothing. Call once.
+    std::optional<std::string> start();
+    // The path a reader opens: the port side of the pseudo-terminal, or the device.
+    const std::string& port_path() const { return port_path_; }
+    // The rate actually sent, after the cable's limit.
+    double frames_per_second() const { return frames_per_second_; }
+
+    // notify() on this ends the streaming; safe from a signal handler.
+    const WakeSignal& stop_signal() const { return stop_; }
+    // Returns once streaming has ended, by a stop or on its own, and says why.
+    End wait();
+    // Asks to stop, then waits.
+    End stop();
+
+private:
+    void stream();
+    bool reader_present() const;
+    std::vector<std::uint8_t> next_frame(long long index) const;
+
+    TransmitterSettings settings_;
+    double frames_per_second_;
+    std::string port_path_;
+    int output_fd_ = -1;
+    bool pseudo_terminal_ = false;
+    WakeSignal stop_;
+    std::thread thread_;
+    End end_ = End::stopped;  // written by the streaming thread before it ends
+};
+
+}  // namespace varnet

@@ -1,0 +1,52 @@
+#include "pseudo_terminal.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <termios.h>
+#include <unistd.h>
+#include <vector>
+
+namespace varnet::test {
+
+namespace {
+
+void make_raw(int fd) {
+    termios line{};
+    ::tcgetattr(fd, &line);
+    ::cfmakeraw(&line);
+    ::tcsetattr(fd, TCSANOW, &line);
+}
+
+[[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + std::strerror(errno)); }
+
+}  // namespace
+
+PseudoTerminal::PseudoTerminal() {
+    master_fd_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_fd_ < 0 || ::grantpt(master_fd_) != 0 || ::unlockpt(master_fd_) != 0) fail("posix_openpt");
+    port_path_ = ::ptsname(master_fd_);
+    port_fd_ = ::open(port_path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (port_fd_ < 0) fail("open port side");
+    make_raw(port_fd_);
+    make_raw(master_fd_);
+}
+
+PseudoTerminal::~PseudoTerminal() {
+    close_master();
+    ::close(port_fd_);
+}
+
+void PseudoTerminal::write(std::initializer_list<std::uint8_t> bytes) const {
+    const std::vector<std::uint8_t> data(bytes);
+    if (::write(master_fd_, data.data(), data.size()) != static_cast<ssize_t>(data.size())) fail("write");
+}
+
+void PseudoTerminal::close_master() {
+    if (master_fd_ >= 0) ::close(master_fd_);
+    master_fd_ = -1;
+}
+
+}  // namespace varnet::test

@@ -1,20 +1,16 @@
 // The desktop program's entry: reads the command line, creates the seven windows, runs
 // the message loop until the main window closes.
 
+#include "app/analyser_application.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/simulated_cable.h"
 #include "app/window_set.h"
 #include "serial/serial_link.h"
 
-#ifndef _WIN32
-#include "serial/simulated_transmitter.h"
-#endif
-
-#include <QApplication>
 #include <QScreen>
 
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,24 +35,15 @@ int main(int argc, char** argv) {
     }
     const varnet::AnalyserOptions& options = *command_line.options;
 
-    QApplication app(argc, argv);
+    varnet::AnalyserApplication app(argc, argv);
 
-#ifndef _WIN32
-    std::unique_ptr<varnet::SimulatedTransmitter> transmitter;
     if (options.simulate) {
-        transmitter = std::make_unique<varnet::SimulatedTransmitter>(varnet::TransmitterSettings{});
-        if (const auto failure = transmitter->start()) {
-            std::cerr << "varnet-analyser: the simulated transmitter could not start: " << *failure << '\n';
+        if (const auto failure = varnet::start_simulated_cable()) {
+            std::cerr << "varnet-analyser: " << *failure << '\n';
             return 1;
         }
-        varnet::serial_link.port_name = transmitter->port_path();
+        varnet::serial_link.port_name = varnet::simulated_cable_port();
     }
-#else
-    if (options.simulate) {
-        std::cerr << "varnet-analyser: the simulated transmitter needs pseudo-terminals, which Windows lacks\n";
-        return 1;
-    }
-#endif
     if (options.port) varnet::serial_link.port_name = *options.port;
 
     varnet::create_windows();
@@ -64,5 +51,6 @@ int main(int argc, char** argv) {
     Form1->show();
     app.exec();
     varnet::destroy_windows();
+    varnet::stop_simulated_cable();
     return 0;
 }

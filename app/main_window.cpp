@@ -1,6 +1,6 @@
 #include "main_window.h"
 
-#include "app/message_box.h"
+#include "platform/message_box.h"
 #include "platform/forms.h"
 #include "platform/number_format.h"
 #include "render/chart.h"
@@ -45,6 +45,7 @@ TForm1::TForm1(QWidget* parent)
     connect(ui.RedrawB, &QPushButton::clicked, this, &TForm1::RedrawBClick);
     connect(ui.Multiservo1, &QAction::triggered, this, &TForm1::Multiservo1Click);
     connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect_menu();
 
     linkage_hooks = this;
     FormCreate();

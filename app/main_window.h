@@ -12,6 +12,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
+
+class QActionGroup;
 
 // True in MONITOR mode, where the 100 ms tick takes the servo from the cable.
 extern bool monitor_on;
@@ -31,6 +34,24 @@ public:
     void PercentBClick();
     void RedrawBClick();
     void Multiservo1Click();
+
+    // Menu commands and the Geometry button.
+    void Loadservo1Click();
+    void Saveservo1Click();
+    void Saveservoas1Click();
+    void PrinterSetup1Click();
+    void Print1Click();
+    void Quit1Click();
+    void F1Click();
+    void E1Click();
+    void Help1Click();
+    void HelpinEnglish1Click();
+    void About2Click();
+    void Contact1Click();
+    void GeomBClick();
+    // Show the Parameters and Channel assignment windows, modally.
+    void Detailed1Click();
+    void Assign1Click();
 
     // What the solver shows and moves.
     int linkage_view_height() const override;
@@ -55,6 +76,17 @@ private:
     void show_channels(const varnet::ChannelValues& raw);
     void give_up_lost_device();
     QLabel* readout_label(varnet::Readout readout) const;
+
+    void connect_menu();
+    void answer_language_placeholder();
+    // The COMx menu: one radio group for the classic names, the ports this computer
+    // has, the command line's device and the simulated transmitter.
+    void choose_port(QAction* item);
+    QAction* port_item(const QString& port) const;
+    void list_more_ports();
+
+    QActionGroup* port_group_ = nullptr;
+    std::vector<QAction*> more_port_items_;
 
     std::string decimal_separator_;  // the system's, for every read-out
 };

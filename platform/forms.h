@@ -6,7 +6,8 @@ class QWidget;
 namespace varnet {
 
 // The forms were laid out for "MS Sans Serif" at 11 pixels, which Linux does not have.
-// DejaVu Sans Condensed keeps every caption inside its box at the same pixel height.
+// DejaVu Sans Condensed keeps every caption inside its box at the same pixel height;
+// text set in "Arial" is shown in Liberation Sans, which has its metrics.
 // Call once, before any window is made.
 void use_form_font();
 

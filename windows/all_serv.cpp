@@ -2,6 +2,7 @@
 
 #include "platform/forms.h"
 #include "serial/channel_table.h"
+#include "windows/print_window.h"
 
 TAll_servos* All_servos = nullptr;
 
@@ -20,8 +21,11 @@ TAll_servos::TAll_servos(QWidget* parent) : QDialog(parent) {
                 [this, channel] { RadioButtonClick(channel); });
     }
     connect(ui.QuitA_b, &QPushButton::clicked, this, &TAll_servos::QuitA_bClick);
+    connect(ui.Button1, &QPushButton::clicked, this, &TAll_servos::Button1Click);
 }
 
 void TAll_servos::RadioButtonClick(int channel) { varnet::channel_table.mon_channel = channel; }
+
+void TAll_servos::Button1Click() { varnet::print_window(*this); }
 
 void TAll_servos::QuitA_bClick() { hide(); }

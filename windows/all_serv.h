@@ -21,6 +21,7 @@ public:
     QLabel* percent_label(int channel) const { return percent_labels_[static_cast<size_t>(channel - 1)]; }
 
     void RadioButtonClick(int channel);
+    void Button1Click();
     void QuitA_bClick();
 
     Ui::TAll_servos ui;

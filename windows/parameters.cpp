@@ -1,5 +1,124 @@
 #include "parameters.h"
 
+#include "model/linkage_parameters.h"
+#include "platform/form_events.h"
+#include "platform/memo.h"
+#include "platform/number_format.h"
+#include "windows/print_window.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <array>
+
+using namespace varnet;
+
 TParmsForm* ParmsForm = nullptr;
 
-TParmsForm::TParmsForm(QWidget* parent) : QDialog(parent) { ui.setupUi(this); }
+namespace {
+
+constexpr int last_line = 10;
+
+// What each line of the value column shows. Line 9 names the surface's rest angle,
+// which no parameter holds: it reads 0.
+const LinkageParameter* shown_parameter(int line) {
+    const LinkageParameters& p = linkage_params;
+    const std::array<const LinkageParameter*, last_line + 1> shown{
+        &p.scale, &p.resolution, &p.torq, &p.hoff, &p.voff, &p.lg, &p.lc, &p.abc, &p.ag, nullptr, &p.lv};
+    return shown[static_cast<size_t>(line)];
+}
+
+// The lines the steps act on; the others are shown for information.
+LinkageParameter* stepped_parameter(int line) {
+    switch (line) {
+    case 0: return &linkage_params.scale;
+    case 5: return &linkage_params.lg;
+    case 6: return &linkage_params.lc;
+    default: return nullptr;
+    }
+}
+
+// The arm lengths fix the rest pose and the push rod's length, so a change of either
+// must be rebuilt before the next solve; the scale only changes the ruler.
+void change_parameter(LinkageParameter& parameter, double value) {
+    if (value != parameter.value && &parameter != &linkage_params.scale) linkage_params.geom_dirty = true;
+    parameter.value = value;
+}
+
+// The lower bound first, then the upper one.
+double bounded(const LinkageParameter& parameter, double value) {
+    if (!(value >= parameter.min)) value = parameter.min;
+    return std::min(value, parameter.max);
+}
+
+}  // namespace
+
+TParmsForm::TParmsForm(QWidget* parent)
+    : QDialog(parent), decimal_separator_(QLocale::system().decimalPoint().toStdString()) {
+    ui.setupUi(this);
+    ui.Memo3->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+    on_form_activate(*this, [this] { FormActivate(); });
+    connect(ui.Up_b, &QPushButton::clicked, this, &TParmsForm::Up_bClick);
+    connect(ui.Down_b, &QPushButton::clicked, this, &TParmsForm::Down_bClick);
+    connect(ui.Button1, &QPushButton::clicked, this, &TParmsForm::Button1Click);
+    connect(ui.Button2, &QPushButton::clicked, this, &TParmsForm::Button2Click);
+    connect(ui.Button3, &QPushButton::clicked, this, &TParmsForm::Button3Click);
+    connect(ui.Button4, &QPushButton::clicked, this, &TParmsForm::Button4Click);
+    connect(ui.Accept_b, &QPushButton::clicked, this, [this] { done(1); });
+    connect(ui.Cancel_b, &QPushButton::clicked, this, &TParmsForm::Cancel_bClick);
+    connect(ui.Alldefaults1, &QAction::triggered, this, &TParmsForm::Alldefaults1Click);
+    connect(ui.Print1, &QAction::triggered, this, &TParmsForm::Print1Click);
+}
+
+void TParmsForm::FormActivate() {
+    saved_scale = linkage_params.scale.value;
+    saved_lc = linkage_params.lc.value;
+    fill_parameter_list();
+}
+
+void TParmsForm::fill_parameter_list() {
+    move_cursor(0);
+    for (int line = 0; line <= last_line; ++line) show_value(line);
+}
+
+void TParmsForm::move_cursor(int line) {
+    set_memo_line(*ui.Memo2, parm_line, "  ");
+    parm_line = std::clamp(line, 0, last_line);
+    set_memo_line(*ui.Memo2, parm_line, "<>");
+}
+
+void TParmsForm::show_value(int line) {
+    const LinkageParameter* shown = shown_parameter(line);
+    const double value = shown ? shown->value : 0.0;
+    set_memo_line(*ui.Memo3, line, QString::fromStdString(format_fixed(value, 2, decimal_separator_)));
+}
+
+void TParmsForm::step_parameter(double step) {
+    LinkageParameter* parameter = stepped_parameter(parm_line);
+    if (!parameter) return;
+    change_parameter(*parameter, bounded(*parameter, parameter->value + step));
+    show_value(parm_line);
+}
+
+void TParmsForm::Up_bClick() { move_cursor(parm_line - 1); }
+void TParmsForm::Down_bClick() { move_cursor(parm_line + 1); }
+
+void TParmsForm::Button1Click() { step_parameter(-1.0); }
+void TParmsForm::Button2Click() { step_parameter(+1.0); }
+// The big steps mirror each other.
+void TParmsForm::Button3Click() { step_parameter(-5.0); }
+void TParmsForm::Button4Click() { step_parameter(+5.0); }
+
+void TParmsForm::Cancel_bClick() {
+    change_parameter(linkage_params.scale, saved_scale);
+    change_parameter(linkage_params.lc, saved_lc);
+    done(2);
+}
+
+void TParmsForm::Alldefaults1Click() {
+    change_parameter(linkage_params.scale, linkage_params.scale.default_value);
+    change_parameter(linkage_params.lc, linkage_params.lc.default_value);
+    fill_parameter_list();
+}
+
+void TParmsForm::Print1Click() { print_window(*this); }

@@ -1,6 +1,6 @@
 #include "analyser_fixture.h"
 
-#include "app/message_box.h"
+#include "platform/message_box.h"
 #include "app/window_set.h"
 #include "render/chart.h"
 #include "render/view_images.h"

@@ -1,0 +1,175 @@
+// The main window's menu commands and the Geometry button.
+#include "app/main_window.h"
+
+#include "platform/message_box.h"
+#include "app/simulated_cable.h"
+#include "platform/form_print.h"
+#include "windows/print_window.h"
+#include "serial/serial_link.h"
+#include "windows/geom.h"
+#include "windows/helpf.h"
+#include "windows/parameters.h"
+#include "windows/servo_ass.h"
+
+#include <QActionGroup>
+#include <QSerialPortInfo>
+
+using namespace varnet;
+
+namespace {
+
+constexpr const char* not_yet = "To be developped";
+constexpr const char* simulated_transmitter_caption = "Simulated transmitter";
+
+// The dynamic part of the COMx menu remembers the port each item stands for.
+constexpr const char* port_property = "portName";
+
+}  // namespace
+
+void TForm1::connect_menu() {
+    port_group_ = new QActionGroup(this);
+    const std::array classic_ports{ui.COM11, ui.COM21, ui.COM31, ui.COM41, ui.COM51, ui.COM61};
+    for (size_t i = 0; i < classic_ports.size(); ++i) {
+        QAction* item = classic_ports[i];
+        port_group_->addAction(item);
+        item->setProperty(port_property, QString("COM%1").arg(i + 1));
+        connect(item, &QAction::triggered, this, [this, item] { choose_port(item); });
+    }
+    connect(ui.COMN1, &QMenu::aboutToShow, this, &TForm1::list_more_ports);
+
+    connect(ui.Loadservo1, &QAction::triggered, this, &TForm1::Loadservo1Click);
+    connect(ui.Saveservo1, &QAction::triggered, this, &TForm1::Saveservo1Click);
+    connect(ui.Saveservoas1, &QAction::triggered, this, &TForm1::Saveservoas1Click);
+    connect(ui.PrinterSetup1, &QAction::triggered, this, &TForm1::PrinterSetup1Click);
+    connect(ui.Print1, &QAction::triggered, this, &TForm1::Print1Click);
+    connect(ui.Quit1, &QAction::triggered, this, &TForm1::Quit1Click);
+    connect(ui.F1, &QAction::triggered, this, &TForm1::F1Click);
+    connect(ui.E1, &QAction::triggered, this, &TForm1::E1Click);
+    connect(ui.Help1, &QAction::triggered, this, &TForm1::Help1Click);
+    connect(ui.HelpinEnglish1, &QAction::triggered, this, &TForm1::HelpinEnglish1Click);
+    connect(ui.About2, &QAction::triggered, this, &TForm1::About2Click);
+    connect(ui.Contact1, &QAction::triggered, this, &TForm1::Contact1Click);
+    connect(ui.GeomB, &QPushButton::clicked, this, &TForm1::GeomBClick);
+
+    // Neither window had a way in from the main window; the View menu offers both.
+    ui.View1->addAction("Parameters", this, &TForm1::Detailed1Click);
+    ui.View1->addAction("Channel assignment", this, &TForm1::Assign1Click);
+}
+
+void TForm1::Loadservo1Click() { message_box(not_yet, " "); }
+void TForm1::Saveservo1Click() { message_box(not_yet, " "); }
+void TForm1::Saveservoas1Click() { message_box(not_yet, " "); }
+
+void TForm1::PrinterSetup1Click() { printer_setup(this); }
+
+void TForm1::Print1Click() { print_window(*this); }
+
+// Closing the window, rather than stopping the message loop behind it, lets the close
+// handler give an open port its settings back and release it.
+void TForm1::Quit1Click() { close(); }
+
+void TForm1::F1Click() { answer_language_placeholder(); }
+void TForm1::E1Click() { answer_language_placeholder(); }
+
+void TForm1::answer_language_placeholder() {
+    // Only English exists for now: the marks stay as they were, "E" checked.
+    ui.F1->setChecked(false);
+    ui.E1->setChecked(true);
+    message_box(not_yet, " ");
+}
+
+void TForm1::Help1Click() {
+    help_lang = 0;
+    HelpForm->exec();
+}
+
+void TForm1::HelpinEnglish1Click() {
+    help_lang = 1;
+    HelpForm->exec();
+}
+
+void TForm1::About2Click() {
+    message_box(QString(VARNET_NOTICE) +
+                    "\n This program receives PCM coded data from a RC sender"
+                    "\n  thru a special cable, and displays servos movements"
+                    "\n and control surfaces geometry",
+                "Varnet signal analyser V 2.03");
+}
+
+void TForm1::Contact1Click() { message_box(VARNET_CONTACT, "Contact"); }
+
+void TForm1::GeomBClick() {
+    Geometry->show();
+    Geometry->raise();
+    Geometry->activateWindow();
+}
+
+void TForm1::Detailed1Click() { ParmsForm->exec(); }
+
+void TForm1::Assign1Click() { Servo_assign->exec(); }
+
+void TForm1::choose_port(QAction* item) {
+    if (serial_link.comm_open) {
+        // The port in use keeps its mark: only the start of the program may change it.
+        if (QAction* in_use = port_item(QString::fromStdString(serial_link.port_name))) in_use->setChecked(true);
+        message_box("Comm open", "Select COM at begin");
+        return;
+    }
+    QString port = item->property(port_property).toString();
+    if (port.isEmpty()) {  // the simulated transmitter starts when it is chosen
+        if (const auto failure = start_simulated_cable()) {
+            message_box(QString::fromStdString(*failure), "Serial port");
+            if (QAction* current = port_item(QString::fromStdString(serial_link.port_name))) current->setChecked(true);
+            return;
+        }
+        port = QString::fromStdString(simulated_cable_port());
+        item->setProperty(port_property, port);
+    }
+    item->setChecked(true);
+    serial_link.port_name = port.toStdString();
+}
+
+QAction* TForm1::port_item(const QString& port) const {
+    for (QAction* item : port_group_->actions()) {
+        if (item->property(port_property).toString() == port) return item;
+    }
+    return nullptr;
+}
+
+void TForm1::list_more_ports() {
+    for (QAction* item : more_port_items_) {
+        port_group_->removeAction(item);
+        ui.COMN1->removeAction(item);
+        delete item;
+    }
+    more_port_items_.clear();
+
+    // The ports this computer really has, the device given on the command line, and the
+    // simulated transmitter, so that nobody has to guess a device name.
+    struct Entry {
+        QString port;
+        QString caption;
+    };
+    std::vector<Entry> entries;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        const QString description = info.description().isEmpty() ? QString() : " (" + info.description() + ")";
+        entries.push_back({info.systemLocation(), info.systemLocation() + description});
+    }
+    const QString current = QString::fromStdString(serial_link.port_name);
+    const QString simulated = QString::fromStdString(simulated_cable_port());
+    const bool current_listed = port_item(current) || current == simulated ||
+                                std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.port == current; });
+    if (!current_listed) entries.push_back({current, current});
+    entries.push_back({simulated, simulated_transmitter_caption});
+
+    more_port_items_.push_back(ui.COMN1->addSeparator());
+    for (const Entry& entry : entries) {
+        QAction* item = ui.COMN1->addAction(entry.caption);
+        item->setCheckable(true);
+        item->setProperty(port_property, entry.port);
+        port_group_->addAction(item);
+        item->setChecked(!entry.port.isEmpty() && entry.port == current);
+        connect(item, &QAction::triggered, this, [this, item] { choose_port(item); });
+        more_port_items_.push_back(item);
+    }
+}

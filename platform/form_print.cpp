@@ -1,0 +1,95 @@
+#include "form_print.h"
+
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+
+#include <memory>
+
+namespace varnet {
+
+namespace {
+
+std::unique_ptr<QPrinter> shared_printer;
+
+// The print plug-in is unloaded with the application object, so the printer must be
+// gone before that.
+void release_printer() { shared_printer.reset(); }
+
+// Without a printer Qt falls back to writing PDF, which needs a file to write to.
+bool has_printer(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
+    return printer.isValid() && !printer.printerName().isEmpty();
+}
+
+QString printer_label(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+}
+
+// A window's menu bar belongs to its frame, not to what the window shows.
+QRect client_area(const QWidget& form) {
+    QRect area = form.rect();
+    const auto* menu = form.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (menu && menu->isVisibleTo(&form)) area.setTop(menu->geometry().bottom() + 1);
+    return area;
+}
+
+// The window keeps its physical size: screen pixels become printer dots in the ratio of
+// the two resolutions. A window larger than the printable area is shrunk to fit it, so
+// that it stays on one page whole.
+QSizeF size_on_paper(const QWidget& form, QSize pixels, const QPrinter& printer) {
+    QSizeF size(pixels.width() * double(printer.resolution()) / form.logicalDpiX(),
+                pixels.height() * double(printer.resolution()) / form.logicalDpiY());
+    const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
+    if (size.width() > page.width() || size.height() > page.height()) size.scale(page, Qt::KeepAspectRatio);
+    return size;
+}
+
+}  // namespace
+
+QPrinter& form_printer() {
+    if (!shared_printer) {
+        shared_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        qAddPostRoutine(release_printer);
+    }
+    return *shared_printer;
+}
+
+void printer_setup(QWidget* parent) {
+    QPrintDialog dialog(&form_printer(), parent);
+    dialog.setWindowTitle("Printer Setup");
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.exec();
+}
+
+std::optional<QString> print_form(QWidget& form) {
+    QPrinter& printer = form_printer();
+    const QString window = QString("the window \"%1\"").arg(form.windowTitle());
+    if (!has_printer(printer)) {
+        return QString("No printer is installed on this computer, so %1 could not be printed. Install a printer, "
+                       "or choose \"Print to File (PDF)\" in File > Printer Setup of the main window, then print "
+                       "again.")
+            .arg(window);
+    }
+    const QPixmap image = form.grab(client_area(form));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return QString("Printing %1 could not start on \"%2\". Check that the printer is switched on and connected "
+                       "(or, when printing to a file, that its folder exists and may be written to), then print "
+                       "again.")
+            .arg(window, printer_label(printer));
+    }
+    painter.drawPixmap(QRectF(QPointF(0, 0), size_on_paper(form, image.deviceIndependentSize().toSize(), printer)),
+                       image, QRectF(image.rect()));
+    if (!painter.end()) {
+        return QString("Printing %1 on \"%2\" did not finish. Check the printer, then print again.")
+            .arg(window, printer_label(printer));
+    }
+    return std::nullopt;
+}
+
+}  // namespace varnet

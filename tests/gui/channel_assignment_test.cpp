@@ -1,0 +1,153 @@
+// The Channel assignment window through its real arrows and text columns.
+#include "analyser_fixture.h"
+#include "window_activation.h"
+
+#include "platform/memo.h"
+#include "windows/servo_ass.h"
+
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <vector>
+
+namespace varnet::testing {
+namespace {
+
+using Direction = UpDown::Direction;
+
+class ChannelAssignment : public AnalyserFixture {
+protected:
+    void open_assignment() { ASSERT_TRUE(show_active(*Servo_assign)); }
+    static void press(UpDown* arrows, Direction direction, int times = 1) {
+        QToolButton* arrow = direction == Direction::count_up ? arrows->count_up_button() : arrows->count_down_button();
+        for (int i = 0; i < times; ++i) QTest::mouseClick(arrow, Qt::LeftButton);
+    }
+    void go_to_row(int row) {
+        press(Servo_assign->ui.UpDown1, Direction::count_up, 11);
+        press(Servo_assign->ui.UpDown1, Direction::count_down, row);
+    }
+    static QStringList lines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
+    std::vector<int> cursor_rows() const {
+        std::vector<int> rows;
+        for (int row = 0; row < 12; ++row)
+            if (memo_line(*Servo_assign->ui.Memo5, row) == ">") rows.push_back(row);
+        return rows;
+    }
+};
+
+TEST_F(ChannelAssignment, firstActivationPutsTheCursorOnRowZeroOnly) {
+    open_assignment();
+    EXPECT_TRUE(Servo_assign->isModal());
+    EXPECT_EQ(cursor_rows(), std::vector<int>{0});
+    const QStringList channels = lines(Servo_assign->ui.Memo1);
+    const QStringList functions = lines(Servo_assign->ui.Memo2);
+    const QStringList marks = lines(Servo_assign->ui.Memo3);
+    ASSERT_EQ(channels.size(), 12);
+    ASSERT_EQ(functions.size(), 12);
+    ASSERT_EQ(marks.size(), 12);
+    EXPECT_EQ(channels[0], "CH 1");
+    EXPECT_EQ(channels[9], "CH10");
+    EXPECT_EQ(functions[0], "Channel  1");
+    EXPECT_EQ(functions[11], "Channel 12");
+    EXPECT_EQ(marks.join(""), "-R----------");
+    EXPECT_FALSE(Servo_assign->ui.Memo4->isVisible());
+    EXPECT_EQ(lines(Servo_assign->ui.Memo4).size(), 18);
+}
+
+TEST_F(ChannelAssignment, functionStepsStayWithinTheList) {
+    struct Case {
+        const char* name;
+        int row;
+        int rights, lefts;
+        int index;
+        const char* text;
+    };
+    const Case cases[] = {{"left arrow on N.A.", 0, 0, 1, 0, "N.A."},
+                          {"seventeen right arrows", 1, 17, 0, 17, "Volet2D"},
+                          {"more right arrows than functions", 2, 20, 0, 17, "Volet2D"},
+                          {"right then left", 3, 1, 1, 0, "N.A."},
+                          {"eight right arrows", 4, 8, 0, 8, "Profondeur/Elevator"}};
+    open_assignment();
+    for (const Case& c : cases) {
+        go_to_row(c.row);
+        press(Servo_assign->ui.UpDown2, Direction::count_up, c.rights);
+        press(Servo_assign->ui.UpDown2, Direction::count_down, c.lefts);
+        EXPECT_EQ(Servo_assign->chan_func[size_t(c.row)], c.index) << c.name;
+        EXPECT_EQ(memo_line(*Servo_assign->ui.Memo2, c.row), c.text) << c.name;
+    }
+}
+
+TEST_F(ChannelAssignment, rowKeepsItsFunctionWhenTheCursorComesBack) {
+    open_assignment();
+    press(Servo_assign->ui.UpDown2, Direction::count_up, 3);  // row 0: "Aileron G/L"
+    press(Servo_assign->ui.UpDown1, Direction::count_down);
+    press(Servo_assign->ui.UpDown2, Direction::count_up);     // row 1: "Gaz/Throttle"
+    press(Servo_assign->ui.UpDown1, Direction::count_up);
+    press(Servo_assign->ui.UpDown2, Direction::count_up);
+    EXPECT_EQ(memo_line(*Servo_assign->ui.Memo2, 0), "Aileron D/R");
+    EXPECT_EQ(memo_line(*Servo_assign->ui.Memo2, 1), "Gaz/Throttle");
+}
+
+TEST_F(ChannelAssignment, markArrowsToggleTheMark) {
+    struct Case {
+        const char* name;
+        int row;
+        const char* typed;  // null: the line as it stands
+        Direction arrow;
+        const char* mark;
+    };
+    const Case cases[] = {{"R becomes -", 1, nullptr, Direction::count_up, "-"},
+                          {"- becomes R", 0, nullptr, Direction::count_down, "R"},
+                          {"typed-over text becomes -", 2, "x", Direction::count_up, "-"},
+                          {"typed-over r becomes -", 3, "r", Direction::count_down, "-"}};
+    open_assignment();
+    for (const Case& c : cases) {
+        go_to_row(c.row);
+        if (c.typed) set_memo_line(*Servo_assign->ui.Memo3, c.row, c.typed);
+        press(Servo_assign->ui.UpDown3, c.arrow);
+        EXPECT_EQ(memo_line(*Servo_assign->ui.Memo3, c.row), c.mark) << c.name;
+    }
+}
+
+TEST_F(ChannelAssignment, cursorStopsAtBothEnds) {
+    open_assignment();
+    press(Servo_assign->ui.UpDown1, Direction::count_up);
+    EXPECT_EQ(cursor_rows(), std::vector<int>{0});
+    press(Servo_assign->ui.UpDown1, Direction::count_down, 13);
+    EXPECT_EQ(Servo_assign->assign_row, 11);
+    EXPECT_EQ(cursor_rows(), std::vector<int>{11});
+}
+
+TEST_F(ChannelAssignment, eachShowingStartsOnRowZeroWithItsFunction) {
+    open_assignment();
+    press(Servo_assign->ui.UpDown2, Direction::count_up, 2);
+    go_to_row(5);
+    Servo_assign->hide();
+    open_assignment();
+    EXPECT_EQ(cursor_rows(), std::vector<int>{0});
+    EXPECT_EQ(Servo_assign->assign_func, 2);
+    press(Servo_assign->ui.UpDown2, Direction::count_up);
+    EXPECT_EQ(memo_line(*Servo_assign->ui.Memo2, 0), "Aileron G/L");
+}
+
+TEST_F(ChannelAssignment, quitEndsTheModalShowingWithOk) {
+    QTimer::singleShot(0, Servo_assign, [] {
+        EXPECT_EQ(QApplication::activeModalWidget(), Servo_assign);
+        Servo_assign->ui.Quit1->trigger();
+        if (Servo_assign->isVisible()) Servo_assign->done(-1);  // keeps a failure from blocking the run
+    });
+    EXPECT_EQ(Servo_assign->exec(), 1);
+    EXPECT_FALSE(Servo_assign->isVisible());
+}
+
+TEST_F(ChannelAssignment, screenshot) {
+    open_assignment();
+    press(Servo_assign->ui.UpDown2, Direction::count_up, 1);
+    go_to_row(2);
+    press(Servo_assign->ui.UpDown2, Direction::count_up, 8);
+    ASSERT_TRUE(Servo_assign->grab().save(image_path("channel-assignment.png")));
+}
+
+}  // namespace
+}  // namespace varnet::testing

@@ -1,0 +1,172 @@
+// The Geometry window through its real scroll bars and buttons.
+#include "analyser_fixture.h"
+#include "window_activation.h"
+
+#include "model/linkage_solver.h"
+#include "windows/geom.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace varnet::testing {
+namespace {
+
+class GeometryWindow : public AnalyserFixture {
+protected:
+    void open_geometry() { ASSERT_TRUE(show_active(*Geometry)); }
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+};
+
+struct Control {
+    const char* name;
+    QScrollBar* bar;
+    QPushButton* reset;
+    LinkageParameter* parameter;
+};
+
+std::vector<Control> controls(const Ui::TGeometry& ui) {
+    LinkageParameters& p = linkage_params;
+    return {{"lc", ui.SB_lc, ui.B_lc, &p.lc},       {"abc", ui.SB_abc, ui.B_abc, &p.abc},
+            {"lg", ui.SB_lg, ui.B_lg, &p.lg},       {"ag", ui.SB_ag, ui.B_ag, &p.ag},
+            {"voff", ui.SB_voff, ui.B_voff, &p.voff}, {"hoff", ui.SB_hoff, ui.B_hoff, &p.hoff},
+            {"lv", ui.SB_lv, ui.B_lv, &p.lv},       {"torq", ui.SB_torq, ui.B_torq, &p.torq}};
+}
+
+Control control(const Ui::TGeometry& ui, const std::string& name) {
+    for (const Control& c : controls(ui))
+        if (c.name == name) return c;
+    ADD_FAILURE() << "no control " << name;
+    return {};
+}
+
+TEST_F(GeometryWindow, firstActivationCaptionsEveryResetButtonFromItsBar) {
+    for (const Control& c : controls(Geometry->ui)) EXPECT_EQ(c.reset->text(), "") << c.name;
+    open_geometry();
+    EXPECT_FALSE(Geometry->isModal());
+    const std::map<std::string, QString> expected{{"lc", "20"},  {"abc", "0"},  {"lg", "30"},  {"ag", "0"},
+                                                  {"voff", "0"}, {"hoff", "200"}, {"lv", "100"}, {"torq", "40"}};
+    for (const Control& c : controls(Geometry->ui)) EXPECT_EQ(c.reset->text(), expected.at(c.name)) << c.name;
+    EXPECT_EQ(Geometry->ui.B_lg->toolTip(), "reset");
+    EXPECT_EQ(Geometry->ui.B_lc->toolTip(), "Reset");
+}
+
+TEST_F(GeometryWindow, barWritesItsParameterCaptionAndGeometryFlag) {
+    struct Case {
+        const char* name;
+        int position;
+        double value;
+        const char* caption;
+    };
+    const Case cases[] = {{"abc", 40, 50.0, "-40"}, {"ag", -25, 115.0, "25"}, {"lc", 50, 50.0, "50"},
+                          {"lg", 5, 5.0, "5"},      {"lv", 300, 300.0, "300"}, {"voff", -30, -30.0, "-30"},
+                          {"hoff", 30, 30.0, "30"}, {"torq", 100, 100.0, "100"}};
+    open_geometry();
+    for (const Case& c : cases) {
+        const Control control_ = control(Geometry->ui, c.name);
+        linkage_params.geom_dirty = false;
+        control_.bar->setValue(c.position);
+        EXPECT_EQ(control_.parameter->value, c.value) << c.name;
+        EXPECT_EQ(control_.reset->text(), c.caption) << c.name;
+        EXPECT_TRUE(linkage_params.geom_dirty) << c.name;
+    }
+}
+
+// A rest angle must read the same after the window is shown again as right after the
+// move of its bar.
+TEST_F(GeometryWindow, restAngleReadsTheSameAfterReactivation) {
+    open_geometry();
+    Geometry->ui.SB_abc->setValue(40);
+    Geometry->ui.SB_ag->setValue(-10);
+    EXPECT_EQ(linkage_params.abc.value, 50.0);
+    EXPECT_EQ(Geometry->ui.B_abc->text(), "-40");
+    EXPECT_EQ(Geometry->ui.B_ag->text(), "10");
+    // The torque's reset leaves its bar at 100: the next activation shows the bar again,
+    // which tells that the captions were written anew.
+    Geometry->ui.SB_torq->setValue(100);
+    click(Geometry->ui.B_torq);
+    click(Geometry->ui.Button7);
+    EXPECT_FALSE(Geometry->isVisible());
+    open_geometry();
+    EXPECT_EQ(Geometry->ui.B_torq->text(), "100");
+    EXPECT_EQ(Geometry->ui.SB_abc->value(), 40);
+    EXPECT_EQ(Geometry->ui.B_abc->text(), "-40");
+    EXPECT_EQ(Geometry->ui.B_ag->text(), "10");
+}
+
+TEST_F(GeometryWindow, resetMovesTheBarToTheParametersDefault) {
+    struct Case {
+        const char* name;
+        int moved_to;
+        int default_position;
+        double default_value;
+        const char* caption;
+    };
+    // lc and lg reset to their defaults, 15 and 10, not to their start values 20 and 30.
+    const Case cases[] = {{"abc", -30, 0, 90.0, "0"},  {"ag", 12, 0, 90.0, "0"},      {"lc", 60, 15, 15.0, "15"},
+                          {"lg", 60, 10, 10.0, "10"},  {"lv", 250, 100, 100.0, "100"}, {"voff", 40, 0, 0.0, "0"},
+                          {"hoff", 400, 200, 200.0, "200"}};
+    open_geometry();
+    for (const Case& c : cases) {
+        const Control control_ = control(Geometry->ui, c.name);
+        control_.bar->setValue(c.moved_to);
+        linkage_params.geom_dirty = false;
+        click(control_.reset);
+        EXPECT_EQ(control_.bar->value(), c.default_position) << c.name;
+        EXPECT_EQ(control_.parameter->value, c.default_value) << c.name;
+        EXPECT_EQ(control_.reset->text(), c.caption) << c.name;
+        EXPECT_TRUE(linkage_params.geom_dirty) << c.name;
+    }
+}
+
+// Even when the parameter was changed meanwhile from elsewhere (the Parameters window).
+TEST_F(GeometryWindow, resetOfABarAlreadyAtItsDefaultChangesNothing) {
+    open_geometry();
+    for (const char* name : {"abc", "ag", "lv", "voff", "hoff"}) {
+        const Control control_ = control(Geometry->ui, name);
+        const QString caption = control_.reset->text();
+        control_.parameter->value = 123.0;
+        linkage_params.geom_dirty = false;
+        click(control_.reset);
+        EXPECT_EQ(control_.parameter->value, 123.0) << name;
+        EXPECT_EQ(control_.reset->text(), caption) << name;
+        EXPECT_FALSE(linkage_params.geom_dirty) << name;
+    }
+}
+
+TEST_F(GeometryWindow, torqueResetLeavesItsBarAndTheGeometryFlag) {
+    open_geometry();
+    Geometry->ui.SB_torq->setValue(100);
+    linkage_params.geom_dirty = false;
+    click(Geometry->ui.B_torq);
+    EXPECT_EQ(linkage_params.torq.value, 40.0);
+    EXPECT_EQ(Geometry->ui.B_torq->text(), "40");
+    EXPECT_EQ(Geometry->ui.SB_torq->value(), 100);
+    EXPECT_FALSE(linkage_params.geom_dirty);
+    Geometry->ui.SB_torq->setValue(90);
+    EXPECT_EQ(linkage_params.torq.value, 90.0);
+    EXPECT_EQ(Geometry->ui.B_torq->text(), "90");
+}
+
+// In MONITOR mode the next tick rebuilds the rest pose with the new arm.
+TEST_F(GeometryWindow, linkageFollowsTheBarsAtTheNextTick) {
+    open_geometry();
+    Geometry->ui.SB_lc->setValue(60);
+    ASSERT_TRUE(linkage_params.geom_dirty);
+    Form1->Timer1Timer();
+    EXPECT_FALSE(linkage_params.geom_dirty);
+    EXPECT_NEAR(std::hypot(linkage.arm_tip_x - linkage.servo_x, linkage.arm_tip_y - linkage.servo_y), 60.0, 1e-9);
+}
+
+TEST_F(GeometryWindow, screenshot) {
+    open_geometry();
+    Geometry->ui.SB_abc->setValue(20);
+    Geometry->ui.SB_lg->setValue(45);
+    ASSERT_TRUE(Geometry->grab().save(image_path("geometry.png")));
+}
+
+}  // namespace
+}  // namespace varnet::testing

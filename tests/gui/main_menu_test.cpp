@@ -1,0 +1,178 @@
+// The main menu's commands and the Geometry button.
+#include "analyser_fixture.h"
+
+#include "app/simulated_cable.h"
+#include "serial/serial_link.h"
+#include "windows/all_serv.h"
+#include "windows/geom.h"
+#include "windows/helpf.h"
+#include "windows/parameters.h"
+#include "windows/servo_ass.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+namespace varnet::testing {
+namespace {
+
+class MainMenu : public AnalyserFixture {
+protected:
+    void TearDown() override {
+        AnalyserFixture::TearDown();
+        stop_simulated_cable();
+    }
+
+    // The COMx menu's items as the user sees them when it opens.
+    QList<QAction*> open_port_menu() {
+        emit Form1->ui.COMN1->aboutToShow();
+        return Form1->ui.COMN1->actions();
+    }
+    QAction* port_menu_item(const QString& caption) {
+        for (QAction* item : open_port_menu()) {
+            if (item->text() == caption) return item;
+        }
+        return nullptr;
+    }
+    QStringList checked_ports() {
+        QStringList checked;
+        for (QAction* item : open_port_menu()) {
+            if (item->isChecked()) checked << item->text();
+        }
+        return checked;
+    }
+    // Runs `command`, which shows a window modally, and tells which window was modal.
+    QWidget* modal_window_of(const std::function<void()>& command) {
+        QWidget* seen = nullptr;
+        QTimer::singleShot(0, [&] {
+            seen = QApplication::activeModalWidget();
+            if (seen) seen->close();
+        });
+        command();
+        return seen;
+    }
+};
+
+TEST_F(MainMenu, classicPortItemsFormOneRadioGroup) {
+    start();
+    EXPECT_EQ(checked_ports(), QStringList{"COM 1"});
+    Form1->ui.COM61->trigger();
+    Form1->ui.COM21->trigger();
+    EXPECT_EQ(checked_ports(), QStringList{"COM 2"});
+    EXPECT_EQ(serial_link.port_name, "COM2");
+    Form1->ui.COM21->trigger();  // the same port again changes nothing
+    EXPECT_EQ(checked_ports(), QStringList{"COM 2"});
+    EXPECT_EQ(serial_link.port_name, "COM2");
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MainMenu, portMenuOffersTheCommandLineDeviceAndTheSimulatedTransmitter) {
+    serial_link.port_name = "/dev/ttyVARNET-test";  // as --port leaves it
+    start();
+    EXPECT_EQ(checked_ports(), QStringList{"/dev/ttyVARNET-test"});
+
+    QAction* simulated = port_menu_item("Simulated transmitter");
+    ASSERT_NE(simulated, nullptr);
+    simulated->trigger();
+    ASSERT_FALSE(simulated_cable_port().empty());
+    EXPECT_EQ(serial_link.port_name, simulated_cable_port());
+    EXPECT_EQ(checked_ports(), QStringList{"Simulated transmitter"});
+
+    // The chosen simulation really feeds MONITOR mode.
+    QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
+    ASSERT_TRUE(serial_link.comm_open) << messages.join("\n").toStdString();
+    QTRY_VERIFY_WITH_TIMEOUT(channel_table.frames_completed > 0, 5000);
+}
+
+TEST_F(MainMenu, portCannotChangeOnceOpened) {
+    std::string port_in_use;
+    ASSERT_FALSE(start_simulated_cable());
+    serial_link.port_name = port_in_use = simulated_cable_port();
+    start();
+    QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
+    ASSERT_TRUE(serial_link.comm_open);
+    for (bool back_in_manual : {false, true}) {
+        if (back_in_manual) QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
+        messages.clear();
+        Form1->ui.COM31->trigger();
+        EXPECT_EQ(messages, QStringList{"Select COM at begin: Comm open"}) << back_in_manual;
+        EXPECT_EQ(serial_link.port_name, port_in_use);
+        EXPECT_EQ(checked_ports(), QStringList{"Simulated transmitter"}) << back_in_manual;
+    }
+}
+
+TEST_F(MainMenu, placeholdersAnswerToBeDevelopped) {
+    start();
+    for (QAction* item : {Form1->ui.Loadservo1, Form1->ui.Saveservo1, Form1->ui.Saveservoas1, Form1->ui.F1,
+                          Form1->ui.E1}) {
+        messages.clear();
+        item->trigger();
+        EXPECT_EQ(messages, QStringList{" : To be developped"}) << item->text().toStdString();
+        EXPECT_FALSE(Form1->ui.F1->isChecked());
+        EXPECT_TRUE(Form1->ui.E1->isChecked());
+    }
+}
+
+TEST_F(MainMenu, aboutAndContactBoxes) {
+    start();
+    Form1->ui.About2->trigger();
+    Form1->ui.Contact1->trigger();
+    ASSERT_EQ(messages.size(), 2);
+    const QString about_caption = "Varnet signal analyser V 2.03: ";
+    ASSERT_TRUE(messages[0].startsWith(about_caption));
+    const QStringList lines = messages[0].mid(about_caption.size()).split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_FALSE(lines[0].trimmed().isEmpty());
+    EXPECT_EQ(lines[1], " This program receives PCM coded data from a RC sender");
+    EXPECT_EQ(lines[2], "  thru a special cable, and displays servos movements");
+    EXPECT_EQ(lines[3], " and control surfaces geometry");
+    EXPECT_TRUE(messages[1].startsWith("Contact: "));
+    EXPECT_GT(messages[1].size(), QString("Contact: ").size());
+}
+
+TEST_F(MainMenu, helpCommandsSetTheLanguageAndShowHelpModally) {
+    start();
+    EXPECT_EQ(modal_window_of([] { Form1->ui.HelpinEnglish1->trigger(); }), HelpForm);
+    EXPECT_EQ(help_lang, 1);
+    EXPECT_EQ(modal_window_of([] { Form1->ui.Help1->trigger(); }), HelpForm);
+    EXPECT_EQ(help_lang, 0);
+}
+
+TEST_F(MainMenu, viewMenuReachesParametersAndChannelAssignment) {
+    start();
+    auto view_item = [](const QString& caption) -> QAction* {
+        for (QAction* item : Form1->ui.View1->actions()) {
+            if (item->text() == caption) return item;
+        }
+        return nullptr;
+    };
+    QAction* parameters = view_item("Parameters");
+    QAction* assignment = view_item("Channel assignment");
+    ASSERT_TRUE(parameters && assignment);
+    EXPECT_EQ(modal_window_of([&] { parameters->trigger(); }), ParmsForm);
+    EXPECT_EQ(modal_window_of([&] { assignment->trigger(); }), Servo_assign);
+}
+
+TEST_F(MainMenu, geometryButtonShowsOneGeometryWindow) {
+    start();
+    QTest::mouseClick(Form1->ui.GeomB, Qt::LeftButton);
+    EXPECT_TRUE(Geometry->isVisible());
+    QTest::mouseClick(Form1->ui.GeomB, Qt::LeftButton);
+    EXPECT_TRUE(Geometry->isVisible());
+    EXPECT_EQ(QApplication::topLevelWidgets().count(Geometry), 1);
+}
+
+TEST_F(MainMenu, quitClosesTheMainWindowAndReleasesThePort) {
+    ASSERT_FALSE(start_simulated_cable());
+    serial_link.port_name = simulated_cable_port();
+    start();
+    QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
+    ASSERT_TRUE(serial_link.comm_open);
+    Form1->ui.Quit1->trigger();
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(serial_link.reader_thread, nullptr);
+    EXPECT_FALSE(serial_link.comm_handle.is_open());
+}
+
+}  // namespace
+}  // namespace varnet::testing

@@ -1,0 +1,28 @@
+#pragma once
+// Bringing an auxiliary window to the front in a test as a user does, coming from the
+// main window.
+
+#include "app/main_window.h"
+
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace varnet::testing {
+
+// Shows `window` and makes it the active window. The main window is made active first,
+// so that `window` gets a fresh activation even when it was the active one when it
+// was hidden (the offscreen platform keeps the focus on a hidden window).
+inline ::testing::AssertionResult show_active(QWidget& window) {
+    for (QWidget* target : {static_cast<QWidget*>(Form1), &window}) {
+        target->show();
+        target->activateWindow();
+        if (!QTest::qWaitForWindowActive(target))
+            return ::testing::AssertionFailure() << "\"" << target->windowTitle().toStdString()
+                                                 << "\" did not become the active window";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace varnet::testing

@@ -1,0 +1,12 @@
+#include "print_window.h"
+
+#include "platform/message_box.h"
+#include "platform/form_print.h"
+
+namespace varnet {
+
+void print_window(QWidget& window) {
+    if (const auto failure = print_form(window)) message_box(*failure, "Print");
+}
+
+}  // namespace varnet

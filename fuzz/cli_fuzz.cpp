@@ -1,0 +1,96 @@
+// The `varnet` command line under arbitrary arguments: each line of the input is one
+// argument after the program name, run through run_varnet as main() runs it. Whatever
+// the words, the command must answer with an exit status and, on a failure, a message on
+// standard error, never an exception or a crash.
+//
+// `monitor` and `txsim` go on to open a port or to stream once their arguments are good,
+// so they get arguments appended that name a device that does not exist: a good command
+// line then ends at once with the open failing. Appended options win over earlier ones
+// of the same name, and an option left without its value before them takes the first
+// appended word and fails on it, so no input reaches a real device or runs on.
+
+#include "cli/varnet_command.h"
+#include "fuzz/fuzz_target.h"
+
+#include <algorithm>
+#include <exception>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using varnet::fuzz::require;
+
+constexpr std::string_view missing_device = "/varnet-fuzz-no-such-directory/port";
+
+std::vector<std::string> split_lines(std::string_view text) {
+    std::vector<std::string> words;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        words.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
+bool opens_a_device(const std::vector<std::string>& args) {
+    return !args.empty() && (args.front() == "monitor" || args.front() == "txsim");
+}
+
+void point_at_missing_device(std::vector<std::string>& args) {
+    const std::string device(missing_device);
+    if (args.front() == "monitor") {
+        args.insert(args.end(), {"--port", device, "--ticks", "1"});
+    } else {
+        args.insert(args.end(), {"--device", device});
+    }
+}
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome run(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    int status = -1;
+    try {
+        status = varnet::cli::run_varnet(args, out, err);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fuzz: run_varnet threw: %s\n", e.what());
+        require(false, "no exception escapes run_varnet");
+    }
+    return {status, out.str(), err.str()};
+}
+
+void require_sound_outcome(const std::vector<std::string>& args, const Outcome& outcome) {
+    switch (outcome.status) {
+    case 0:
+        require(!outcome.out.empty(), "a command that succeeds prints its result");
+        break;
+    case 1:
+        require(opens_a_device(args), "only monitor and txsim fail after their arguments were accepted");
+        require(outcome.err.find(missing_device) != std::string::npos,
+                "a device failure names the device, which is the missing one");
+        break;
+    case 2:
+        require(outcome.out.empty(), "bad arguments print nothing on standard output");
+        require(!outcome.err.empty(), "bad arguments are explained on standard error");
+        break;
+    default: require(false, "the exit status is 0, 1 or 2");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // An empty input stands for no arguments at all.
+    std::vector<std::string> args;
+    if (size > 0) args = split_lines(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (opens_a_device(args)) point_at_missing_device(args);
+    require_sound_outcome(args, run(args));
+    return 0;
+}

@@ -36,6 +36,17 @@ protected:
     // A cycle cut short by a failed check leaves its reader running; it is stopped here.
     void TearDown() override { close_port(link); }
 
+    void open_read_and_close(int cycle) {
+        const auto failure = open_port(link, table);
+        ASSERT_FALSE(failure) << "cycle " << cycle << ": " << *failure;
+        // The reader must really have run on the stream before it is stopped.
+        const auto received = table.bytes_received.load();
+        ASSERT_TRUE(eventually([&] { return table.bytes_received.load() > received; })) << "cycle " << cycle;
+        close_port(link);
+        ASSERT_FALSE(link.reader_thread) << "cycle " << cycle;
+        ASSERT_FALSE(link.comm_handle.is_open()) << "cycle " << cycle;
+    }
+
     SerialLink link;
     ChannelTable table;
 };
@@ -51,25 +62,19 @@ TEST_F(PortCycle, twoHundredOpensAndClosesLeaveNoDescriptorOrThreadBehind) {
     const int keeper = ::open(port_path->c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(keeper, 0) << "cannot open " << *port_path;
 
+    link.port_name = *port_path;
+    // The first cycle comes before the counts: the first thread a process starts may
+    // bring a helper thread of the runtime's along for good (ThreadSanitizer's does).
+    ASSERT_NO_FATAL_FAILURE(open_read_and_close(0));
     const long descriptors_before = open_descriptors();
     const long threads_before = running_threads();
-    link.port_name = *port_path;
-    for (int cycle = 0; cycle < cycles; ++cycle) {
-        const auto failure = open_port(link, table);
-        ASSERT_FALSE(failure) << "cycle " << cycle << ": " << *failure;
-        // The reader must really have run on the stream before it is stopped.
-        const auto received = table.bytes_received.load();
-        ASSERT_TRUE(eventually([&] { return table.bytes_received.load() > received; })) << "cycle " << cycle;
-        close_port(link);
-        ASSERT_FALSE(link.reader_thread) << "cycle " << cycle;
-        ASSERT_FALSE(link.comm_handle.is_open()) << "cycle " << cycle;
-    }
+    for (int cycle = 1; cycle <= cycles; ++cycle) ASSERT_NO_FATAL_FAILURE(open_read_and_close(cycle));
     EXPECT_GT(table.frames_completed.load(), 0u);
     EXPECT_EQ(open_descriptors(), descriptors_before);
     // A joined thread may linger in the task list for a moment while the system
     // finishes its exit, so this waits for the count to settle instead of reading it once.
     EXPECT_TRUE(eventually([&] { return running_threads() == threads_before; }))
-        << running_threads() << " threads, " << threads_before << " before the cycles";
+        << running_threads() << " threads, " << threads_before << " before the counted cycles";
     ::close(keeper);
     // With its last reader gone, the transmitter ends on its own.
     EXPECT_EQ(txsim.wait_for_exit(), 0) << txsim.error_output();

@@ -31,7 +31,8 @@ QString not_found_message(const QStringList& files) {
 QStringList english_help_files() {
     return {QDir::current().filePath(english_help_name),
             QDir(QCoreApplication::applicationDirPath()).filePath(english_help_name),
-            QDir(VARNET_DATA_DIR).filePath(english_help_name)};
+            QDir(QDir::cleanPath(QCoreApplication::applicationDirPath() + "/" + VARNET_DATA_FROM_BIN))
+                .filePath(english_help_name)};
 }
 
 EnglishHelp read_english_help(const QStringList& files) {

@@ -38,13 +38,4 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The build carries debug information; the package does not need it.
 set(CPACK_STRIP_FILES ON)
 
-# The programs look for their data under the prefix they were configured with, so a
-# package that installs into /usr must come from a build configured for /usr.
-if(NOT CMAKE_INSTALL_PREFIX STREQUAL CPACK_PACKAGING_INSTALL_PREFIX)
-  message(STATUS "Packaging: the install prefix is ${CMAKE_INSTALL_PREFIX}, so a .deb built here "
-                 "installs into ${CPACK_PACKAGING_INSTALL_PREFIX} but its analyser looks for its help in "
-                 "${CMAKE_INSTALL_FULL_DATADIR}/varnet; configure with -DCMAKE_INSTALL_PREFIX=/usr to build "
-                 "the package")
-endif()
-
 include(CPack)

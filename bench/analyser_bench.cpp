@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 namespace varnet {
 namespace {
 
@@ -25,8 +27,15 @@ protected:
     }
 };
 
+double peak_resident_mib() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux counts in KiB
+}
+
 // Copy, solve, view redraw, markers, 12 bars and 12 labels, with the channels moving so
-// that every read-out and bar really changes.
+// that every read-out and bar really changes. Also reports the process's peak memory
+// with every window made and drawn.
 void BM_monitor_tick(benchmark::State& bench) {
     create_windows();
     Form1->show();
@@ -37,6 +46,7 @@ void BM_monitor_tick(benchmark::State& bench) {
         Form1->Timer1Timer();
         value = value >= 214 ? 48 : value + 7;
     }
+    bench.counters["peak_rss_MiB"] = peak_resident_mib();
     Form1->hide();
     destroy_windows();
 }

@@ -21,7 +21,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME varnet-analyser)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Varnet developers")
-set(CPACK_PACKAGE_CONTACT "The Varnet developers <varnet@example.org>")
+set(CPACK_PACKAGE_CONTACT "${VARNET_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "RC transmitter signal analyser and servo linkage simulator")
 set(CPACK_PACKAGE_DESCRIPTION "Reads the channels of an RC transmitter from a serial cable, shows all 12 of
 them and drives a simulated servo linkage (servo arm, push rod, control horn and

@@ -1,18 +1,20 @@
 // The main window's menu commands and the Geometry button.
 #include "app/main_window.h"
 
-#include "platform/message_box.h"
 #include "app/simulated_cable.h"
 #include "platform/form_print.h"
-#include "windows/print_window.h"
+#include "platform/message_box.h"
 #include "serial/serial_link.h"
 #include "windows/geom.h"
 #include "windows/helpf.h"
 #include "windows/parameters.h"
+#include "windows/print_window.h"
 #include "windows/servo_ass.h"
 
 #include <QActionGroup>
 #include <QSerialPortInfo>
+
+#include <algorithm>
 
 using namespace varnet;
 

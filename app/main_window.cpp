@@ -1,7 +1,7 @@
 #include "main_window.h"
 
-#include "platform/message_box.h"
 #include "platform/forms.h"
+#include "platform/message_box.h"
 #include "platform/number_format.h"
 #include "render/chart.h"
 #include "render/linkage_view.h"

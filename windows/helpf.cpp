@@ -1,7 +1,7 @@
 #include "helpf.h"
 
-#include "platform/message_box.h"
 #include "platform/memo.h"
+#include "platform/message_box.h"
 #include "windows/english_help.h"
 
 #include <QShowEvent>

@@ -1,7 +1,7 @@
 #include "print_window.h"
 
-#include "platform/message_box.h"
 #include "platform/form_print.h"
+#include "platform/message_box.h"
 
 namespace varnet {
 

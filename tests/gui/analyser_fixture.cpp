@@ -1,7 +1,7 @@
 #include "analyser_fixture.h"
 
-#include "platform/message_box.h"
 #include "app/window_set.h"
+#include "platform/message_box.h"
 #include "render/chart.h"
 #include "render/view_images.h"
 #include "serial/serial_link.h"

@@ -49,6 +49,10 @@ int main(int argc, char** argv) {
     varnet::create_windows();
     centre_on_screen(*Form1);
     Form1->show();
+    // The main window draws its linkage when it becomes active. Asking for that here,
+    // rather than waiting for the window manager, makes the first picture appear also
+    // where nothing hands the focus to a new window.
+    Form1->activateWindow();
     app.exec();
     varnet::destroy_windows();
     varnet::stop_simulated_cable();

@@ -15,6 +15,7 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <array>
 
 using namespace varnet;
 

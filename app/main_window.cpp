@@ -142,10 +142,8 @@ void TForm1::Timer1Timer() {
 
 void TForm1::show_channels(const ChannelValues& raw) {
     for (int n = 1; n <= 12; ++n) {
-        All_servos->bar(n)->setValue(static_cast<int>(std::trunc(channel_percent(raw[static_cast<size_t>(n - 1)]))));
-    }
-    for (int n = 1; n <= 12; ++n) {
         const double percent = channel_percent(raw[static_cast<size_t>(n - 1)]);
+        All_servos->bar(n)->setValue(static_cast<int>(std::trunc(percent)));
         All_servos->percent_label(n)->setText(QString::fromStdString(format_fixed(percent, 0, decimal_separator_)));
     }
 }
@@ -153,7 +151,6 @@ void TForm1::show_channels(const ChannelValues& raw) {
 void TForm1::give_up_lost_device() {
     // The window must not go on showing the last values as if they were live, and the
     // user must be able to choose a port again.
-    Timer1.stop();
     close_port();
     serial_link.comm_open = false;
     stop_monitor();
@@ -163,9 +160,11 @@ void TForm1::give_up_lost_device() {
                 "Serial port");
 }
 
+double TForm1::manual_servo_angle() const { return 90.0 - ui.SB_servoman->value(); }
+
 void TForm1::SB_servomanChange() {
     take_pending_geometry();
-    linkage.servo_angle = 90.0 - ui.SB_servoman->value();
+    linkage.servo_angle = manual_servo_angle();
     solve_and_draw();
 }
 
@@ -176,7 +175,7 @@ void TForm1::RedrawBClick() {
     build_chart();
     // Solve for the bar's own position, so that the picture matches the command rather
     // than the last step of the chart's sweep.
-    linkage.servo_angle = 90.0 - ui.SB_servoman->value();
+    linkage.servo_angle = manual_servo_angle();
     solve_and_draw();
     ui.Image2->update();
 }

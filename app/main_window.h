@@ -10,7 +10,6 @@
 #include <QMainWindow>
 #include <QTimer>
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -73,6 +72,8 @@ private:
     void stop_monitor();
     void show_mode_controls();
     void solve_and_draw();
+    // The scroll bar stands at 90 degrees minus the servo angle.
+    double manual_servo_angle() const;
     void show_channels(const varnet::ChannelValues& raw);
     void give_up_lost_device();
     QLabel* readout_label(varnet::Readout readout) const;

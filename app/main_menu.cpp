@@ -96,7 +96,7 @@ void TForm1::About2Click() {
                     "\n This program receives PCM coded data from a RC sender"
                     "\n  thru a special cable, and displays servos movements"
                     "\n and control surfaces geometry",
-                "Varnet signal analyser V 2.03");
+                "Varnet signal analyser V " VARNET_VERSION);
 }
 
 void TForm1::Contact1Click() { message_box(VARNET_CONTACT, "Contact"); }

@@ -23,11 +23,18 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-constexpr int channel_full_travel = 83;  // raw units either side of the centre for 100 %
-
-double channel_percent(int raw) { return (raw - centre_value) * 100.0 / channel_full_travel; }
-
-double servo_angle_of_channel(int raw) { return 90.0 - (raw - centre_value) * 45.0 / channel_full_travel; }
+// The geometry rebuild that every refresh runs first: when a geometry change is pending,
+// clear the flag, then lay out the rest pose and rebuild the chart. The flag is cleared
+// before rest_layout because rest_layout moves the manual scroll bar, whose change
+// handler runs inside it and refreshes in turn: that nested refresh must find nothing
+// pending.
+void rebuild_pending_geometry() {
+    if (!linkage_params.geom_dirty) return;
+    linkage_params.geom_dirty = false;
+    rest_layout();
+    clear_chart();
+    build_chart();
+}
 
 }  // namespace
 
@@ -57,10 +64,7 @@ TForm1::~TForm1() {
 
 void TForm1::FormCreate() { rest_layout(); }
 
-void TForm1::FormActivate() {
-    take_pending_geometry();
-    solve_and_draw();
-}
+void TForm1::FormActivate() { refresh(); }
 
 void TForm1::FormClose() {
     Timer1.stop();
@@ -77,8 +81,13 @@ void TForm1::closeEvent(QCloseEvent* e) {
     QMainWindow::closeEvent(e);
 }
 
-void TForm1::solve_and_draw() {
+void TForm1::refresh(const std::function<double()>& servo_angle) {
+    rebuild_pending_geometry();
+    // Read only now: the rebuild may have moved the scroll bar back to the centre.
+    if (servo_angle) linkage.servo_angle = servo_angle();
     solve_linkage();
+    // The drawing starts here and never before the rebuild above, so the view always
+    // shows a rest layout and a chart that match the parameters.
     draw_linkage_view();
     ui.Image1->update();
     if (MS_Form) MS_Form->ui.Image1->update();
@@ -97,14 +106,14 @@ void TForm1::start_monitor() {
     All_servos->raise();
     clear_chart();
     build_chart();
-    solve_and_draw();
+    refresh();  // at the centre, where the chart's sweep leaves the servo
     channel_table.frame_wanted = true;
     if (!serial_link.comm_open) {
         if (const auto failure = open_port()) {
             // The switch is undone: MANUAL mode goes on and another port can be chosen.
             All_servos->hide();
             channel_table.frame_wanted = false;
-            message_box(QString::fromStdString(*failure), "Serial port");
+            message_box(QString::fromStdString(failure->message), "Serial port");
             return;
         }
     }
@@ -134,14 +143,12 @@ void TForm1::Timer1Timer() {
     if (serial_link.device_lost) return give_up_lost_device();
     const ChannelValues raw = take_channels(channel_table);
     const int v = raw[static_cast<size_t>(channel_table.mon_channel - 1)];
-    take_pending_geometry();
-    linkage.servo_angle = servo_angle_of_channel(v);
-    solve_and_draw();
+    refresh([v] { return servo_angle_of_channel(v); });
     show_channels(raw);
 }
 
 void TForm1::show_channels(const ChannelValues& raw) {
-    for (int n = 1; n <= 12; ++n) {
+    for (int n = 1; n <= channel_count; ++n) {
         const double percent = channel_percent(raw[static_cast<size_t>(n - 1)]);
         All_servos->bar(n)->setValue(static_cast<int>(std::trunc(percent)));
         All_servos->percent_label(n)->setText(QString::fromStdString(format_fixed(percent, 0, decimal_separator_)));
@@ -152,7 +159,6 @@ void TForm1::give_up_lost_device() {
     // The window must not go on showing the last values as if they were live, and the
     // user must be able to choose a port again.
     close_port();
-    serial_link.comm_open = false;
     stop_monitor();
     message_box(QString("The transmitter cable on %1 was disconnected. Plug it in again (or choose another "
                         "port in the COMx menu) and press MONITOR.")
@@ -163,9 +169,7 @@ void TForm1::give_up_lost_device() {
 double TForm1::manual_servo_angle() const { return 90.0 - ui.SB_servoman->value(); }
 
 void TForm1::SB_servomanChange() {
-    take_pending_geometry();
-    linkage.servo_angle = manual_servo_angle();
-    solve_and_draw();
+    refresh([this] { return manual_servo_angle(); });
 }
 
 void TForm1::PercentBClick() { ui.SB_servoman->setValue(0); }
@@ -175,8 +179,7 @@ void TForm1::RedrawBClick() {
     build_chart();
     // Solve for the bar's own position, so that the picture matches the command rather
     // than the last step of the chart's sweep.
-    linkage.servo_angle = manual_servo_angle();
-    solve_and_draw();
+    refresh([this] { return manual_servo_angle(); });
     ui.Image2->update();
 }
 

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,10 @@ private:
     void start_monitor();
     void stop_monitor();
     void show_mode_controls();
-    void solve_and_draw();
+    // The one refresh of the main window, whatever moved the servo: a pending geometry
+    // rebuild, then the servo angle (when given; read after the rebuild), the solve and
+    // the drawing of the linkage view.
+    void refresh(const std::function<double()>& servo_angle = {});
     // The scroll bar stands at 90 degrees minus the servo angle.
     double manual_servo_angle() const;
     void show_channels(const varnet::ChannelValues& raw);

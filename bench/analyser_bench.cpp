@@ -1,6 +1,7 @@
 // The desktop program's own costs: one MONITOR tick, and the time from creating the
 // windows to the first painted main window (offscreen).
 #include "app/main_window.h"
+#include "app/shared_state.h"
 #include "app/window_set.h"
 #include "serial/channel_table.h"
 
@@ -64,7 +65,7 @@ void BM_start_to_first_paint(benchmark::State& bench) {
         bench.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
         Form1->centralWidget()->removeEventFilter(&first_paint);
         destroy_windows();
-        linkage_params.geom_dirty = true;  // the next start builds its chart again
+        reset_shared_state();  // the next start is a fresh one, chart and all
     }
 }
 BENCHMARK(BM_start_to_first_paint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -12,8 +12,11 @@ namespace {
 
 // The start-up geometry, laid out and solved at the centre, with the chart built.
 void start_up_picture() {
-    linkage_params = LinkageParameters{};
-    take_pending_geometry();
+    reset_linkage_model();
+    reset_view_state();
+    rest_layout();
+    clear_chart();
+    build_chart();
     linkage.servo_angle = 90.0;
     solve_linkage();
 }

@@ -86,6 +86,11 @@ std::string readout_text(Readout readout, double value, std::string_view decimal
     return {};
 }
 
+void reset_linkage_model() {
+    linkage_params = LinkageParameters{};
+    linkage = LinkageState{};
+}
+
 void rest_layout() { rest_layout(linkage_params, linkage, linkage_hooks); }
 
 void rest_layout(const LinkageParameters& p, LinkageState& s, LinkageHooks* hooks_ptr) {

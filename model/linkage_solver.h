@@ -76,6 +76,10 @@ public:
 // The hooks of the process-wide linkage; null means nobody listens.
 extern LinkageHooks* linkage_hooks;
 
+// The process-wide parameters and linkage back to their start values, with a geometry
+// rebuild pending. The hooks stay as they are.
+void reset_linkage_model();
+
 // The command as the input read-outs show it: degrees from the centre, percent of the
 // 45-degree half travel, and the pulse width in microseconds.
 struct InputSignal {

@@ -1,7 +1,6 @@
 #include "render/linkage_view.h"
 
 #include "model/linkage_solver.h"
-#include "render/chart.h"
 #include "render/view_images.h"
 
 namespace varnet {
@@ -75,20 +74,7 @@ void draw_multi_servo_sketch(Canvas& canvas) {
 
 }  // namespace
 
-void take_pending_geometry() {
-    if (!linkage_params.geom_dirty) return;
-    linkage_params.geom_dirty = false;
-    rest_layout();
-    clear_chart();
-    build_chart();
-}
-
 void draw_linkage_view() {
-    // The scroll bar's handling may solve and call this function inside the rebuild; that
-    // nested call draws a complete picture of its own, and this one then repaints all of
-    // it from what the rebuild left. Nothing of the picture is begun before this step.
-    take_pending_geometry();
-
     const LinkageParameters& p = linkage_params;
     Canvas& view = view_images.linkage_view;
     paint_white(view);

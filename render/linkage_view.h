@@ -9,16 +9,9 @@ inline constexpr double mm_per_inch = 25.4;
 inline constexpr double ruler_x = 300.0;  // left end of the ruler
 inline constexpr double ruler_y = 380.0;  // its upper line; the lower line and ticks end 6 lower
 
-// The geometry rebuild that every refresh runs first: when a geometry change is pending,
-// clear the flag, then lay out the rest pose and rebuild the chart. The flag is cleared
-// before rest_layout because rest_layout moves the manual scroll bar, whose change
-// handling runs inside it and starts with this same step: it must find nothing pending.
-void take_pending_geometry();
-
 // Draws the pose the solver stored last into view_images.linkage_view and, while the
-// multi-servo window is visible, the sketch into view_images.multi_servo. It never solves
-// by itself, except that a pending geometry change is turned first into a new rest pose
-// and a new chart.
+// multi-servo window is visible, the sketch into view_images.multi_servo. It only draws:
+// it never solves and never rebuilds a changed geometry, which its callers do first.
 void draw_linkage_view();
 
 }  // namespace varnet

@@ -17,6 +17,9 @@ struct ViewImages {
 
 extern ViewImages view_images;
 
+// The chart and the three pictures as at start: unbuilt, white, sketch hidden.
+void reset_view_state();
+
 // Pen and brush white, the whole image filled: the start of every full repaint.
 void paint_white(Canvas& canvas);
 

@@ -4,6 +4,15 @@ namespace varnet {
 
 ChannelTable channel_table;
 
+void reset_channel_table(ChannelTable& table) {
+    for (auto& value : table.chan_raw) value = centre_value;
+    table.frame_wanted = true;
+    table.byte_count = 0;
+    table.mon_channel = 1;
+    table.bytes_received = 0;
+    table.frames_completed = 0;
+}
+
 void decode_channel_byte(ChannelTable& table, std::uint8_t byte) {
     table.bytes_received.fetch_add(1, std::memory_order_relaxed);
     // While no frame is wanted every byte, sync or not, resets the count: the first data

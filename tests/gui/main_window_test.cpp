@@ -2,6 +2,7 @@
 #include "analyser_fixture.h"
 
 #include "model/linkage_solver.h"
+#include "render/linkage_view.h"
 #include "render/view_images.h"
 #include "serial/serial_link.h"
 #include "windows/all_serv.h"
@@ -15,6 +16,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <functional>
+
 namespace varnet::testing {
 namespace {
 
@@ -25,8 +28,7 @@ struct ExpectedReadouts {
     QString deg, percent, micros, surface, throw_mm, force;
 };
 
-ExpectedReadouts expected_at(double servo_angle) {
-    LinkageParameters params;
+ExpectedReadouts expected_at(double servo_angle, const LinkageParameters& params = {}) {
     LinkageState state;
     rest_layout(params, state, nullptr);
     state.servo_angle = servo_angle;
@@ -68,6 +70,75 @@ TEST_F(MainWindow, startsAloneInManualModeWithTheLinkageCentred) {
     // Drawn: the surface runs green from the hinge to the right; the chart has its grid.
     EXPECT_EQ(view_images.linkage_view.image().pixel(450, 200), clGreen);
     EXPECT_EQ(view_images.chart.image().pixel(125, 20), clBlack);
+}
+
+// Every handler that refreshes the main window, with a geometry change pending and the
+// scroll bar off centre. The rebuild must come first: one rest layout, which centres the
+// bar (its nested refresh finds nothing pending), a new chart, then the solve and the
+// drawing, so that read-outs, picture and chart all show the new geometry at the centre.
+// Hands everything on to the main window and counts the rest layouts: each one moves the
+// scroll bar exactly once.
+class RestLayoutCounter : public LinkageHooks {
+public:
+    explicit RestLayoutCounter(LinkageHooks& window) : window_(window) {}
+    int linkage_view_height() const override { return window_.linkage_view_height(); }
+    void show_readout(Readout readout, double value) override { window_.show_readout(readout, value); }
+    void show_monitored_channel() override { window_.show_monitored_channel(); }
+    void show_error_label(bool visible) override { window_.show_error_label(visible); }
+    void set_servoman_position(int position) override {
+        ++rest_layouts;
+        window_.set_servoman_position(position);
+    }
+    void valid_pose_solved() override { window_.valid_pose_solved(); }
+
+    int rest_layouts = 0;
+
+private:
+    LinkageHooks& window_;
+};
+
+TEST_F(MainWindow, everyRefreshRebuildsAPendingGeometryBeforeItSolvesAndDraws) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"activation", [] { Form1->FormActivate(); }},
+        {"scroll bar moved", [] { Form1->ui.SB_servoman->setValue(10); }},
+        {"tick", [] { Form1->Timer1Timer(); }},
+        {"Redraw", [] { QTest::mouseClick(Form1->ui.RedrawB, Qt::LeftButton); }},
+        // The port cannot open, so the switch is undone after its refresh.
+        {"MONITOR switch", [] { QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton); }},
+    };
+    serial_link.port_name = "/dev/no-such-varnet-port";
+    start();
+    RestLayoutCounter counter(*Form1);
+    linkage_hooks = &counter;
+    double servo_arm = linkage_params.lc.value;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form1->ui.SB_servoman->setValue(20);
+        servo_arm += 1.0;
+        linkage_params.lc.value = servo_arm;
+        linkage_params.geom_dirty = true;
+        // A mark in a corner the chart never draws on: only a rebuild paints it over.
+        view_images.chart.set_pixel(1, 1, clRed);
+        counter.rest_layouts = 0;
+
+        c.run();
+
+        EXPECT_EQ(counter.rest_layouts, 1) << "the nested refresh must not rebuild again";
+        EXPECT_FALSE(linkage_params.geom_dirty);
+        EXPECT_EQ(Form1->ui.SB_servoman->value(), 0);
+        EXPECT_EQ(view_images.chart.image().pixel(1, 1), clWhite);
+        EXPECT_EQ(linkage.servo_angle, 90.0);
+        expect_readouts(Form1->ui, expected_at(90.0, linkage_params), c.name);
+        // The picture was drawn last, from the pose the read-outs show.
+        const QImage shown = view_images.linkage_view.image().copy();
+        draw_linkage_view();
+        EXPECT_EQ(shown, view_images.linkage_view.image());
+    }
+    linkage_hooks = Form1;
 }
 
 TEST_F(MainWindow, closingWithoutMonitorTouchesNoPort) {

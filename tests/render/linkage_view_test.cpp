@@ -2,10 +2,7 @@
 
 #include "render_fixture.h"
 
-#include <QtGlobal>
-
 #include <functional>
-#include <string>
 #include <vector>
 
 namespace varnet {
@@ -193,78 +190,6 @@ TEST_F(LinkageView, sketchIsDrawnOnlyWhileTheMultiServoWindowIsVisible) {
     linkage.linkage_error = true;
     draw_linkage_view();
     EXPECT_EQ(view_images.multi_servo.image(), last_sketch) << "hidden again, keeps the last sketch";
-}
-
-// Stands in for the main window's manual scroll bar and its change handling: setting a
-// different position runs the handling at once, inside the setter, as the real bar does.
-class StandInScrollBar : public test::ChartHooks {
-public:
-    explicit StandInScrollBar(int start) : position(start) {}
-
-    void set_servoman_position(int new_position) override {
-        ++positions_set;
-        if (new_position == position) return;
-        position = new_position;
-        change();
-    }
-
-    int position;
-    int positions_set = 0;
-    int changes = 0;
-    QImage view_drawn_in_change;
-
-private:
-    void change() {
-        ++changes;
-        take_pending_geometry();
-        linkage.servo_angle = 90.0 - position;
-        solve_linkage();
-        draw_linkage_view();
-        view_drawn_in_change = view_images.linkage_view.image().copy();
-    }
-};
-
-std::vector<std::string> qt_warnings;
-
-void record_qt_message(QtMsgType, const QMessageLogContext&, const QString& message) {
-    qt_warnings.push_back(message.toStdString());
-}
-
-TEST_F(LinkageView, pendingGeometrySurvivesTheScrollBarRedrawingInsideIt) {
-    // What the rebuild draws when the bar is at its centre already and nothing nests.
-    StandInScrollBar centred(0);
-    linkage_hooks = &centred;
-    linkage_params.geom_dirty = true;
-    draw_linkage_view();
-    ASSERT_EQ(centred.changes, 0);
-    const QImage expected_view = view().copy();
-    const QImage expected_chart = view_images.chart.image().copy();
-
-    // The same with the bar off centre and a chart built before: the rest layout moves
-    // the bar, whose handling solves and draws before the rebuild goes on.
-    SetUp();
-    rebuild_geometry();
-    linkage.servo_angle = 70.0;
-    solve_linkage();  // leaves a marker on the old chart
-    StandInScrollBar moved(20);
-    linkage_hooks = &moved;
-    linkage_params.geom_dirty = true;
-
-    qt_warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(record_qt_message);
-    draw_linkage_view();
-    qInstallMessageHandler(previous);
-
-    EXPECT_EQ(moved.positions_set, 1) << "one rest layout: the nested handling must not rebuild again";
-    EXPECT_EQ(moved.changes, 1);
-    EXPECT_FALSE(linkage_params.geom_dirty);
-    EXPECT_EQ(qt_warnings, std::vector<std::string>{});
-    // The nested drawing was complete: it shows the centre pose, surface level.
-    EXPECT_EQ(colour_name(moved.view_drawn_in_change.pixel(450, 200)), colour_name(clGreen)) << "nested view";
-    // And the outer call drew over it from what the rebuild left.
-    EXPECT_EQ(view(), expected_view) << "view after the rebuild";
-    EXPECT_EQ(view_images.chart.image(), expected_chart) << "chart after the rebuild";
-    EXPECT_EQ(linkage.servo_angle, 90.0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "render_fixture.h"
 
-#include "render/linkage_view.h"
+#include "render/chart.h"
 
 #include <iomanip>
 #include <sstream>
@@ -43,18 +43,18 @@ std::set<Pixel> dot_pixels(int cx, int cy, const QImage& image) {
 }
 
 void RenderTest::SetUp() {
-    linkage_params = LinkageParameters{};
-    linkage = LinkageState{};
-    chart = ChartState{};
-    view_images = ViewImages{};
+    reset_linkage_model();
+    reset_view_state();
     linkage_hooks = &hooks;
 }
 
 void RenderTest::TearDown() { linkage_hooks = nullptr; }
 
 void RenderTest::rebuild_geometry() {
-    linkage_params.geom_dirty = true;
-    take_pending_geometry();
+    linkage_params.geom_dirty = false;
+    rest_layout();
+    clear_chart();
+    build_chart();
 }
 
 }  // namespace varnet::test

@@ -1,0 +1,23 @@
+#include "app/shared_state.h"
+
+#include "app/main_window.h"
+#include "model/linkage_solver.h"
+#include "render/view_images.h"
+#include "serial/channel_table.h"
+#include "serial/serial_link.h"
+#include "windows/helpf.h"
+
+namespace varnet {
+
+void reset_shared_state() {
+    reset_linkage_model();
+    reset_view_state();
+    reset_channel_table(channel_table);
+    serial_link.port_name = "COM1";
+    serial_link.comm_open = false;
+    serial_link.device_lost = false;
+    help_lang = 0;
+    monitor_on = false;
+}
+
+}  // namespace varnet

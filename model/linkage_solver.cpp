@@ -19,8 +19,6 @@ LinkageHooks& hooks_or_silent(LinkageHooks* hooks) { return hooks ? *hooks : sil
 // lie almost along the horn and the pose is treated as out of reach.
 constexpr double hinge_cosine_limit = 0.95;
 
-constexpr double one_45th = 1.0 / 45.0;  // a factor, not a division: the figures depend on it
-
 void show_input_readouts(const LinkageState& s, LinkageHooks& hooks) {
     const InputSignal input = input_signal(s.servo_angle);
     hooks.show_monitored_channel();

@@ -80,6 +80,10 @@ extern LinkageHooks* linkage_hooks;
 // rebuild pending. The hooks stay as they are.
 void reset_linkage_model();
 
+// Angles become percent of the servo's 45-degree half travel by this factor, multiplied
+// rather than divided by 45: the published figures depend on the rounding of the factor.
+inline constexpr double one_45th = 1.0 / 45.0;
+
 // The command as the input read-outs show it: degrees from the centre, percent of the
 // 45-degree half travel, and the pulse width in microseconds.
 struct InputSignal {

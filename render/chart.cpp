@@ -13,11 +13,11 @@ namespace {
 // 200 % share the grid lines of the surface scale's -100, 0 and +100 %.
 constexpr int torque_zero_above_bottom = 25;
 
-// The percent mappings multiply by 1/45 as a factor, left to right, in double precision.
-// An angle landing exactly on a whole percent therefore gives that percent (45 degrees
-// gives 100, 67.5 gives 50), where the first version's extended-precision arithmetic
-// could come out one unit low; either is an acceptable reading of the same travel.
-constexpr double one_45th = 1.0 / 45.0;
+// The percent mappings multiply by one_45th as a factor, left to right, in double
+// precision. An angle landing exactly on a whole percent therefore gives that percent (45
+// degrees gives 100, 67.5 gives 50), where the first version's extended-precision
+// arithmetic could come out one unit low; either is an acceptable reading of the same
+// travel.
 
 // The input percent is the one the solver's read-outs show, (90 - angle) x 1/45 x 100.
 int input_percent(double servo_angle) { return pixel(input_signal(servo_angle).percent); }

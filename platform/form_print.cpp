@@ -1,11 +1,13 @@
 #include "form_print.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QWidget>
 
 #include <memory>
@@ -49,6 +51,14 @@ QSizeF size_on_paper(const QWidget& form, QSize pixels, const QPrinter& printer)
     return size;
 }
 
+// The dialog is Qt's print dialog, whose confirm button reads "Print"; here it prints
+// nothing but keeps the choice for the Print commands.
+void name_confirm_button(QPrintDialog& dialog) {
+    const auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    if (QPushButton* confirm = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr)
+        confirm->setText("&Use this printer");
+}
+
 }  // namespace
 
 QPrinter& form_printer() {
@@ -63,6 +73,7 @@ void printer_setup(QWidget* parent) {
     QPrintDialog dialog(&form_printer(), parent);
     dialog.setWindowTitle("Printer Setup");
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    name_confirm_button(dialog);
     dialog.exec();
 }
 

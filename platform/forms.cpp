@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace varnet {
@@ -19,6 +20,14 @@ void fit_auto_size_labels(QWidget& form) {
     for (QLabel* label : form.findChildren<QLabel*>()) {
         if (label->property("autoSize").toBool()) label->adjustSize();
     }
+}
+
+int title_bar_width(const QString& caption) {
+    QFont title_font("DejaVu Sans");
+    title_font.setPixelSize(15);
+    title_font.setBold(true);
+    constexpr int icon_and_frame_buttons = 4 * 32;
+    return QFontMetrics(title_font).horizontalAdvance(caption) + icon_and_frame_buttons;
 }
 
 }  // namespace varnet

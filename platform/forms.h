@@ -1,6 +1,7 @@
 #pragma once
 // What the form descriptions expect of the form library beyond Qt's own widgets.
 
+class QString;
 class QWidget;
 
 namespace varnet {
@@ -14,5 +15,10 @@ void use_form_font();
 // Labels marked with the property autoSize grow or shrink to their caption, as the
 // form library's labels do, so that no caption is cut whatever font it is shown in.
 void fit_auto_size_labels(QWidget& form);
+
+// The width a window needs for the window manager to show `caption` whole in its title
+// bar. The title bar is not ours to measure: this allows for a title font larger and
+// bolder than the forms' and for the window icon and three frame buttons beside it.
+int title_bar_width(const QString& caption);
 
 }  // namespace varnet

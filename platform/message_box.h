@@ -5,10 +5,18 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QMessageBox;
+class QWidget;
 
 namespace varnet {
 
 void message_box(const QString& text, const QString& caption);
+
+// The box that message_box shows, laid out and not yet shown: wide enough for the
+// window manager to show its whole caption, not only its text.
+std::unique_ptr<QMessageBox> make_message_box(const QString& text, const QString& caption, QWidget* parent);
 
 // When set, receives the messages instead of a modal box (for tests).
 extern std::function<void(const QString& text, const QString& caption)> message_box_override;

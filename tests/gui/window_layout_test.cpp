@@ -1,0 +1,216 @@
+// What a user sees first: every window and every message box the menus raise shows its
+// texts whole, no control covers another, and "-" menu items are separator lines. Run
+// at scale factor 1 and, by a second ctest entry, 2. Each window is also written as a
+// PNG into $VARNET_IMAGE_DIR for people to look at.
+#include "analyser_fixture.h"
+#include "layout_check.h"
+
+#include "platform/form_print.h"
+#include "platform/message_box.h"
+#include "serial/serial_link.h"
+#include "windows/all_serv.h"
+#include "windows/geom.h"
+#include "windows/helpf.h"
+#include "windows/multis.h"
+#include "windows/parameters.h"
+#include "windows/servo_ass.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
+#include <functional>
+
+namespace varnet::testing {
+namespace {
+
+struct WindowCase {
+    const char* name;
+    std::function<QWidget*()> open;  // shows the window as its command does, without waiting
+};
+
+// The modal windows are shown modelessly here: their layout is the same, and the test
+// goes on while they are up.
+std::vector<WindowCase> every_window() {
+    return {
+        {"main", [] { return static_cast<QWidget*>(Form1); }},
+        {"parameters", [] { ParmsForm->show(); return static_cast<QWidget*>(ParmsForm); }},
+        {"channel-assignment", [] { Servo_assign->show(); return static_cast<QWidget*>(Servo_assign); }},
+        {"all-channels", [] { All_servos->show(); return static_cast<QWidget*>(All_servos); }},
+        {"help", [] { HelpForm->show(); return static_cast<QWidget*>(HelpForm); }},
+        {"geometry", [] { Form1->ui.GeomB->click(); return static_cast<QWidget*>(Geometry); }},
+        {"multi-servos", [] { Form1->ui.Multiservo1->trigger(); return static_cast<QWidget*>(MS_Form); }},
+    };
+}
+
+class WindowLayout : public AnalyserFixture {
+protected:
+    static QString scale_tag() { return QString("scale%1").arg(qApp->devicePixelRatio()); }
+
+    static void save_image(QWidget& window, const QString& name) {
+        const QString path = image_path(QString("layout-%1-%2.png").arg(name, scale_tag()));
+        EXPECT_TRUE(window.grab().save(path)) << path.toStdString();
+    }
+
+    static void expect_no_faults(const QStringList& faults) {
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+};
+
+TEST_F(WindowLayout, everyWindowShowsItsTextsWholeWithNoControlCoveringAnother) {
+    start();
+    for (const WindowCase& window_case : every_window()) {
+        SCOPED_TRACE(window_case.name);
+        QWidget* window = window_case.open();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        expect_no_faults(layout_faults(*window) + menu_faults(*window));
+        save_image(*window, window_case.name);
+    }
+}
+
+TEST_F(WindowLayout, everyMessageBoxOfTheMenusShowsItsWholeCaptionAndText) {
+    start();
+    struct Message {
+        QString text;
+        QString caption;
+    };
+    std::vector<Message> raised;
+    message_box_override = [&raised](const QString& text, const QString& caption) {
+        raised.push_back({text, caption});
+    };
+    // A PDF printer without a file to write to stands for a computer without a printer.
+    form_printer().setOutputFormat(QPrinter::PdfFormat);
+    form_printer().setOutputFileName(QString());
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+    } cases[] = {
+        {"load-servo", [] { Form1->ui.Loadservo1->trigger(); }},
+        {"language", [] { Form1->ui.F1->trigger(); }},
+        {"about", [] { Form1->ui.About2->trigger(); }},
+        {"contact", [] { Form1->ui.Contact1->trigger(); }},
+        {"port-chosen-while-open",
+         [] {
+             serial_link.comm_open = true;
+             Form1->ui.COM21->trigger();
+             serial_link.comm_open = false;
+         }},
+        {"print-main", [] { Form1->ui.Print1->trigger(); }},
+        {"print-parameters", [] { ParmsForm->ui.Print1->trigger(); }},
+    };
+    for (const auto& message_case : cases) {
+        SCOPED_TRACE(message_case.name);
+        raised.clear();
+        message_case.raise();
+        EXPECT_EQ(raised.size(), 1u);
+        if (raised.empty()) continue;
+        const auto box = make_message_box(raised.front().text, raised.front().caption, Form1);
+        box->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        expect_no_faults(layout_faults(*box));
+        save_image(*box, QString("message-%1").arg(message_case.name));
+    }
+}
+
+// Among the tool tips is the throw read-out's, whose own text is set in a big bold font.
+TEST_F(WindowLayout, toolTipsUseTheNormalTipFont) {
+    start();
+    const QFont normal = QToolTip::font();
+    for (const WindowCase& window_case : every_window()) {
+        QWidget* window = window_case.open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        for (QWidget* control : window->findChildren<QWidget*>()) {
+            if (control->toolTip().isEmpty() || !control->isVisibleTo(window)) continue;
+            SCOPED_TRACE(QString("%1, %2 \"%3\"").arg(window_case.name, control->objectName(), control->toolTip())
+                             .toStdString());
+            const QPoint centre = control->rect().center();
+            QHelpEvent hover(QEvent::ToolTip, centre, control->mapToGlobal(centre));
+            QApplication::sendEvent(control, &hover);
+            QWidget* tip = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->inherits("QTipLabel") && top->isVisible()) tip = top;
+            }
+            if (!tip) {
+                ADD_FAILURE() << "no tool tip shown";
+                continue;
+            }
+            EXPECT_EQ(tip->font().pixelSize(), normal.pixelSize());
+            EXPECT_EQ(tip->font().bold(), normal.bold());
+            save_image(*tip, QString("tooltip-%1-%2").arg(window_case.name, control->objectName()));
+            QToolTip::hideText();
+        }
+    }
+}
+
+TEST_F(WindowLayout, printerSetupConfirmButtonSaysItKeepsTheChoice) {
+    start();
+    QString confirm_caption;
+    QStringList faults;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+            if (QPushButton* confirm = buttons->button(QDialogButtonBox::Ok)) confirm_caption = confirm->text();
+        }
+        faults = layout_faults(*dialog);
+        save_image(*dialog, "printer-setup");
+        dialog->close();
+    });
+    Form1->ui.PrinterSetup1->trigger();
+    EXPECT_EQ(confirm_caption, "&Use this printer");
+    expect_no_faults(faults);
+}
+
+// The legend buttons are drawn in the curves' colours: the surface's green line rises
+// from the lower left to the upper right; the torque's blue arch stands on its two feet.
+TEST_F(WindowLayout, chartLegendTellsTheSurfaceCurveFromTheTorqueCurve) {
+    start();
+    const auto colour_in = [](QWidget* button, QRect area, QColor colour) {
+        const QImage image = button->grab().toImage();
+        const qreal scale = image.devicePixelRatio();
+        for (int y = int(area.top() * scale); y <= int(area.bottom() * scale); ++y) {
+            for (int x = int(area.left() * scale); x <= int(area.right() * scale); ++x) {
+                const QColor seen = image.pixelColor(x, y);
+                if (seen.red() == colour.red() && seen.green() == colour.green() && seen.blue() == colour.blue())
+                    return true;
+            }
+        }
+        return false;
+    };
+    const QColor green(0, 128, 0);
+    const QColor blue(0, 0, 255);
+    const struct {
+        const char* name;
+        QWidget* button;
+        QColor colour;
+        QRect inked;
+        QRect blank;
+    } cases[] = {
+        {"surface, lower left", Form1->ui.SpeedButton2, green, {4, 16, 6, 6}, {}},
+        {"surface, upper right", Form1->ui.SpeedButton2, green, {15, 4, 6, 6}, {}},
+        {"surface, nothing upper left", Form1->ui.SpeedButton2, green, {}, {2, 2, 8, 8}},
+        {"torque, top", Form1->ui.SpeedButton1, blue, {9, 3, 7, 5}, {}},
+        {"torque, left foot", Form1->ui.SpeedButton1, blue, {3, 15, 5, 7}, {}},
+        {"torque, right foot", Form1->ui.SpeedButton1, blue, {17, 15, 5, 7}, {}},
+        {"torque, nothing under the arch", Form1->ui.SpeedButton1, blue, {}, {10, 14, 5, 9}},
+    };
+    for (const auto& legend_case : cases) {
+        SCOPED_TRACE(legend_case.name);
+        EXPECT_TRUE(legend_case.button->isVisible());
+        if (!legend_case.inked.isNull()) {
+            EXPECT_TRUE(colour_in(legend_case.button, legend_case.inked, legend_case.colour));
+        }
+        if (!legend_case.blank.isNull()) {
+            EXPECT_FALSE(colour_in(legend_case.button, legend_case.blank, legend_case.colour));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varnet::testing

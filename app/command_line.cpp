@@ -13,8 +13,10 @@ constexpr const char* usage =
     "simulates the servo linkage that one channel drives.\n"
     "  --port DEVICE  serial device of the transmitter cable, for example /dev/ttyUSB0\n"
     "                 (without it, the port chosen in the COMx menu is used)\n"
-    "  --simulate     start a simulated transmitter inside the program and monitor it,\n"
-    "                 for trying MONITOR mode without a cable\n"
+    "  --simulate     try the analyser without a cable: a simulated transmitter inside\n"
+    "                 the program becomes the port, its 12 channels each sweeping their\n"
+    "                 travel at their own slow pace (about ten seconds from end to end);\n"
+    "                 press MONITOR to start reading them and MANUAL to stop\n"
     "  --help         show this text\n"
     "  --version      show the version\n";
 

@@ -14,17 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-void centre_on_screen(QWidget& window) {
-    if (const QScreen* screen = window.screen()) {
-        const QRect area = screen->availableGeometry();
-        window.move(area.center() - window.rect().center());
-    }
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const varnet::CommandLineResult command_line = varnet::parse_analyser_command_line(args);
@@ -47,7 +36,7 @@ int main(int argc, char** argv) {
     if (options.port) varnet::serial_link.port_name = *options.port;
 
     varnet::create_windows();
-    centre_on_screen(*Form1);
+    if (const QScreen* screen = Form1->screen()) varnet::place_main_window(screen->availableGeometry());
     Form1->show();
     // The main window draws its linkage when it becomes active. Asking for that here,
     // rather than waiting for the window manager, makes the first picture appear also

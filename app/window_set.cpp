@@ -2,12 +2,18 @@
 
 #include "app/main_window.h"
 #include "platform/forms.h"
+#include "platform/window_place.h"
 #include "windows/all_serv.h"
 #include "windows/geom.h"
 #include "windows/helpf.h"
 #include "windows/multis.h"
 #include "windows/parameters.h"
 #include "windows/servo_ass.h"
+
+#include <QScreen>
+
+#include <array>
+#include <utility>
 
 namespace varnet {
 
@@ -16,24 +22,48 @@ namespace {
 // Closing an auxiliary window only hides it, and only the main window's closing ends
 // the program, whatever else is open.
 template <typename Window>
-Window* create_auxiliary() {
+Window* create_auxiliary(FirstPlace first_place = {}) {
     auto* window = new Window();
     window->setAttribute(Qt::WA_QuitOnClose, false);
+    keep_controls_whole(*window);
+    keep_place(*window, std::move(first_place));
     return window;
 }
+
+// The window manager's frame is known only once a window is shown: until then, room
+// for a title bar and borders.
+constexpr int frame_allowance = 32;
+
+// The frame the window manager gives a window, taken to be as the main window's.
+QSize framed_size(const QWidget& window) { return window.size() + Form1->frameGeometry().size() - Form1->size(); }
+QPoint inside_offset() { return Form1->geometry().topLeft() - Form1->frameGeometry().topLeft(); }
 
 }  // namespace
 
 void create_windows() {
     use_form_font();
     Form1 = new TForm1();
+    keep_controls_whole(*Form1);
     ParmsForm = create_auxiliary<TParmsForm>();
     Servo_assign = create_auxiliary<TServo_assign>();
-    All_servos = create_auxiliary<TAll_servos>();
+    All_servos = create_auxiliary<TAll_servos>([] {
+        const QScreen* screen = All_servos->screen();
+        return screen ? all_channels_first_place(screen->availableGeometry()) : All_servos->pos();
+    });
     HelpForm = create_auxiliary<THelpForm>();
     Geometry = create_auxiliary<TGeometry>();
     MS_Form = create_auxiliary<TMS_Form>();
     QObject::connect(MS_Form, &TMS_Form::visibility_changed, Form1->ui.Multiservo1, &QAction::setChecked);
+}
+
+void place_main_window(const QRect& area) {
+    const int room_below = All_servos->height() + frame_allowance;
+    Form1->move(centre_leaving_room_below(area, Form1->size() + QSize(0, frame_allowance), room_below));
+}
+
+QPoint all_channels_first_place(const QRect& area) {
+    const std::array keep_clear{on_screen(*Form1->ui.Image1), on_screen(*Form1->ui.Image2)};
+    return place_beside(area, Form1->frameGeometry(), framed_size(*All_servos), keep_clear) + inside_offset();
 }
 
 void destroy_windows() {

@@ -3,6 +3,7 @@
 #include "serial/transmitter_frames.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +13,10 @@
 #include <termios.h>
 #include <unistd.h>
 #include <variant>
+
+#if defined(__linux__)
+#include <sys/inotify.h>
+#endif
 
 namespace varnet {
 
@@ -61,6 +66,15 @@ Opened open_pseudo_terminal() {
     return Output{master, name};
 }
 
+#if defined(__linux__)
+// Reads and drops what the watch has reported; its only news is "look again".
+void drain(int watch) {
+    char events[4096];
+    while (::read(watch, events, sizeof events) > 0) {
+    }
+}
+#endif
+
 Opened open_device(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return system_error("cannot open " + path);
@@ -91,6 +105,13 @@ std::optional<std::string> SimulatedTransmitter::start() {
     ::fcntl(output.fd, F_SETFD, FD_CLOEXEC);
     output_fd_ = output.fd;
     port_path_ = output.port_path;
+    if (pseudo_terminal_) {
+        if (auto failure = watch_port_side()) {
+            ::close(output_fd_);
+            output_fd_ = -1;
+            return failure;
+        }
+    }
     thread_ = std::thread([this] { stream(); });
     return std::nullopt;
 }
@@ -100,6 +121,7 @@ SimulatedTransmitter::End SimulatedTransmitter::wait() {
         thread_.join();
         ::close(output_fd_);
         output_fd_ = -1;
+        end_watch();
     }
     return end_;
 }
@@ -115,26 +137,73 @@ bool SimulatedTransmitter::reader_present() const {
     return ::poll(&entry, 1, 0) == 0 || !(entry.revents & POLLHUP);
 }
 
+#if defined(__linux__)
+
+// The kernel reports every open and close of the port side to this watch, so that the
+// wait for a reader sleeps until one comes, and frames start at once when it does.
+std::optional<std::string> SimulatedTransmitter::watch_port_side() {
+    port_watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (port_watch_ < 0) return system_error("cannot watch the pseudo-terminal for its reader");
+    if (::inotify_add_watch(port_watch_, port_path_.c_str(), IN_OPEN | IN_CLOSE) < 0) {
+        std::string failure = system_error("cannot watch " + port_path_ + " for its reader");
+        end_watch();
+        return failure;
+    }
+    return std::nullopt;
+}
+
+bool SimulatedTransmitter::wait_for_reader() const {
+    while (!reader_present()) {
+        std::array<pollfd, 2> waits{{{stop_.fd(), POLLIN, 0}, {port_watch_, POLLIN, 0}}};
+        if (::poll(waits.data(), waits.size(), -1) < 0 && errno != EINTR) return false;
+        if (waits[0].revents & POLLIN) return false;
+        drain(port_watch_);
+    }
+    return true;
+}
+
+#else
+
+// Without a way to be told of the port side's opens, the reader is looked for once a
+// frame period.
+std::optional<std::string> SimulatedTransmitter::watch_port_side() { return std::nullopt; }
+
+bool SimulatedTransmitter::wait_for_reader() const {
+    const auto period = std::chrono::duration<double>(1.0 / frames_per_second_);
+    for (auto next = Clock::now(); !reader_present(); next += std::chrono::duration_cast<Clock::duration>(period)) {
+        if (stop_.wait_until(next)) return false;
+    }
+    return true;
+}
+
+#endif
+
+void SimulatedTransmitter::end_watch() {
+    if (port_watch_ >= 0) ::close(port_watch_);
+    port_watch_ = -1;
+}
+
 std::vector<std::uint8_t> SimulatedTransmitter::next_frame(long long index) const {
     if (!settings_.fixed_values.empty()) return encode_frame(settings_.fixed_values);
     return encode_frame(moving_channels(static_cast<double>(index) / frames_per_second_));
 }
 
 void SimulatedTransmitter::stream() {
+    // Frames that nobody reads would only cost processor time.
+    if (pseudo_terminal_ && !wait_for_reader()) {
+        end_ = End::stopped;
+        return;
+    }
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frames_per_second_));
     auto next = Clock::now();
-    bool reader_seen = false;
     for (long long index = 0; !stop_.wait_until(next); ++index, next += period) {
         // Falling far behind (a stopped process, a loaded machine) resumes at the rate
         // instead of sending the missed frames in a burst.
         next = std::max(next, Clock::now() - period);
         if (!reader_present()) {
-            // Before the first reader: wait for one; after it: it has gone.
-            if (!reader_seen) continue;
             end_ = End::reader_gone;
             return;
         }
-        reader_seen = true;
         const auto frame = next_frame(index);
         if (::write(output_fd_, frame.data(), frame.size()) < 0 && errno != EAGAIN && errno != EINTR) {
             end_ = errno == EIO && pseudo_terminal_ ? End::reader_gone : End::write_failed;

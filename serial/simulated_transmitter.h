@@ -2,6 +2,7 @@
 // A transmitter and its cable in software, for users without a cable, for tests and
 // for demonstrations: streams frames into a new pseudo-terminal (whose other side a
 // reader opens like any serial port) or into a given serial device. POSIX only.
+// On a pseudo-terminal it sends nothing, and sleeps, until a reader opens the port side.
 
 #include "platform/wake_signal.h"
 
@@ -54,12 +55,18 @@ public:
 private:
     void stream();
     bool reader_present() const;
+    // Sets up what wait_for_reader() sleeps on; a message for a person on failure.
+    std::optional<std::string> watch_port_side();
+    void end_watch();
+    // Returns once a reader holds the port side open, false when asked to stop first.
+    bool wait_for_reader() const;
     std::vector<std::uint8_t> next_frame(long long index) const;
 
     TransmitterSettings settings_;
     double frames_per_second_;
     std::string port_path_;
     int output_fd_ = -1;
+    int port_watch_ = -1;  // reports the opens of the pseudo-terminal's port side
     bool pseudo_terminal_ = false;
     WakeSignal stop_;
     std::thread thread_;

@@ -15,9 +15,10 @@ constexpr double full_travel = 83.0;  // units either side of the centre
 std::vector<std::uint8_t> moving_channels(double seconds) {
     std::vector<std::uint8_t> channels(channel_count);
     for (int k = 0; k < channel_count; ++k) {
-        // Periods of 4 to 15 s and spread phases, so that no two channels move alike
-        // and none faster than a hand moves a stick.
-        const double period = 4.0 + k;
+        // From one end to the other in 10 s for the first channel, a quarter of a
+        // second more for each next one, and spread phases: slow enough to follow the
+        // servo and the chart by eye, and no two channels alike.
+        const double period = 2 * (10.0 + 0.25 * k);
         const double phase = 0.5 * k;
         const double value = centre_value + full_travel * std::sin(2 * std::numbers::pi * seconds / period + phase);
         channels[k] = static_cast<std::uint8_t>(std::lround(value));

@@ -15,7 +15,8 @@ namespace varnet {
 inline constexpr double max_frames_per_second = 19200.0 / 10.0 / (channel_count + 1);
 
 // The 12 channels at `seconds` after the start: each its own slow wave between -100 %
-// and +100 % of travel (48 to 214), never the sync value.
+// and +100 % of travel (48 to 214), a full sweep from one end to the other taking
+// about ten seconds, never the sync value.
 std::vector<std::uint8_t> moving_channels(double seconds);
 
 // The sync byte followed by the channel bytes as given (values 0..254).

@@ -36,6 +36,17 @@ TEST(AnalyserCommandLine, helpAndVersionExitWithoutWindows) {
     }
 }
 
+TEST(AnalyserCommandLine, helpSaysWhatSimulateDoesAndThatMonitorStartsTheReading) {
+    const std::vector<std::string> args{"--help"};
+    const std::string help = parse_analyser_command_line(args).output;
+    const auto simulate = help.find("--simulate ");
+    ASSERT_NE(simulate, std::string::npos) << help;
+    const std::string simulate_text = help.substr(simulate, help.find("--help", simulate) - simulate);
+    for (const char* needed : {"simulated transmitter", "without a cable", "press MONITOR to start reading"}) {
+        EXPECT_NE(simulate_text.find(needed), std::string::npos) << "'" << needed << "' missing in:\n" << simulate_text;
+    }
+}
+
 TEST(AnalyserCommandLine, badOptionsExitWithStatus2AndSayWhy) {
     const std::vector<std::vector<std::string>> cases{
         {"--bogus"}, {"--port"}, {"--port="}, {"--simulate", "--port", "/dev/ttyS0"}, {"extra"}};

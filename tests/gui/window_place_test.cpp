@@ -1,0 +1,184 @@
+// Where the windows stand: the place a user gave a window survives hiding and showing,
+// the All-channels window first stands clear of the linkage view and the chart, and no
+// window shrinks below its controls.
+#include "platform/window_place.h"
+
+#include "app/window_set.h"
+#include "tests/gui/analyser_fixture.h"
+#include "windows/all_serv.h"
+#include "windows/geom.h"
+#include "windows/helpf.h"
+#include "windows/multis.h"
+#include "windows/parameters.h"
+#include "windows/servo_ass.h"
+
+#include <QDialog>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <array>
+#include <functional>
+#include <ostream>
+#include <vector>
+
+// Places and sizes in failure messages as numbers.
+void PrintTo(const QPoint& point, std::ostream* out) { *out << "(" << point.x() << ", " << point.y() << ")"; }
+void PrintTo(const QSize& size, std::ostream* out) { *out << size.width() << " x " << size.height(); }
+
+namespace varnet {
+namespace {
+
+using testing::AnalyserFixture;
+
+// As the window manager moves a window for its user: not through the widget, so that
+// the toolkit does not take it for a place the program chose.
+void move_as_user(QWidget& window, const QPoint& place) {
+    window.windowHandle()->setPosition(place);
+    QCoreApplication::processEvents();
+}
+
+struct AuxiliaryWindow {
+    const char* name;
+    std::function<QDialog*()> window;
+    bool modal;
+};
+
+const std::vector<AuxiliaryWindow>& auxiliary_windows() {
+    static const std::vector<AuxiliaryWindow> windows{
+        {"All-channels", [] { return All_servos; }, false},
+        {"Geometry", [] { return Geometry; }, false},
+        {"Multi-servo", [] { return MS_Form; }, false},
+        {"Help", [] { return HelpForm; }, true},
+        {"Parameters", [] { return ParmsForm; }, true},
+        {"Channel assignment", [] { return Servo_assign; }, true},
+    };
+    return windows;
+}
+
+// Shows the window as the program does, runs `while_shown` on it, hides it again.
+void show_once(const AuxiliaryWindow& entry, const std::function<void(QDialog&)>& while_shown) {
+    QDialog& window = *entry.window();
+    if (entry.modal) {
+        QTimer::singleShot(0, &window, [&] {
+            while_shown(window);
+            window.reject();
+        });
+        window.exec();
+    } else {
+        window.show();
+        QCoreApplication::processEvents();
+        while_shown(window);
+        window.hide();
+    }
+}
+
+using WindowPlace = AnalyserFixture;
+
+TEST_F(WindowPlace, everyWindowComesBackWhereItsUserMovedIt) {
+    start();
+    int step = 0;
+    for (const AuxiliaryWindow& entry : auxiliary_windows()) {
+        SCOPED_TRACE(entry.name);
+        const QPoint moved_to(37 + 11 * step, 23 + 7 * step);
+        ++step;
+        show_once(entry, [&](QDialog& window) { move_as_user(window, moved_to); });
+        for (int again = 1; again <= 2; ++again) {
+            QPoint shown_at;
+            show_once(entry, [&](QDialog& window) { shown_at = window.geometry().topLeft(); });
+            EXPECT_EQ(shown_at, moved_to) << "showing " << again << " after the move";
+        }
+    }
+}
+
+TEST_F(WindowPlace, allChannelsWindowFirstStandsWhereTheProgramPutsIt) {
+    start();
+    const QRect area = All_servos->screen()->availableGeometry();
+    All_servos->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(All_servos->geometry().topLeft(), all_channels_first_place(area));
+}
+
+TEST_F(WindowPlace, allChannelsWindowFirstStandsClearOfLinkageViewAndChartOnAScreenWithRoom) {
+    start();
+    struct Screen {
+        const char* name;
+        QRect area;
+    };
+    const std::array<Screen, 4> screens{{
+        {"full HD", {0, 0, 1920, 1080}},
+        {"full HD under a top panel", {0, 32, 1920, 1048}},
+        {"1280 x 1024", {0, 0, 1280, 1024}},
+        {"wide and low", {0, 0, 2560, 720}},
+    }};
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        place_main_window(screen.area);
+        QCoreApplication::processEvents();
+        const QRect all_channels(all_channels_first_place(screen.area), All_servos->size());
+        EXPECT_TRUE(screen.area.contains(Form1->frameGeometry())) << "main window out of the screen";
+        EXPECT_TRUE(screen.area.contains(all_channels)) << "All-channels window out of the screen";
+        EXPECT_FALSE(all_channels.intersects(on_screen(*Form1->ui.Image1))) << "covers the linkage view";
+        EXPECT_FALSE(all_channels.intersects(on_screen(*Form1->ui.Image2))) << "covers the chart";
+    }
+}
+
+TEST(PlaceBeside, takesTheFirstSideWithRoomElseTheOneThatCoversLeastOfWhatMustStayClear) {
+    const QRect main_window(500, 100, 900, 560);
+    const QSize size(700, 300);
+    const std::array<QRect, 1> clear{QRect(510, 150, 880, 420)};
+    struct Case {
+        const char* name;
+        QRect area;
+        QPoint expected;
+    };
+    const std::array<Case, 5> cases{{
+        {"room below", {0, 0, 1920, 1080}, {500, 660}},
+        {"room to the right only", {0, 0, 2200, 700}, {1400, 100}},
+        {"room to the left only", {-800, 0, 2200, 700}, {-200, 100}},
+        {"room above only", {0, -400, 1400, 1060}, {500, -200}},
+        // Moved inside the screen, below covers none of the busy part, only the bottom
+        // edge of the window beside; every other side covers some of the busy part.
+        {"no room at all", {0, 0, 1600, 900}, {500, 600}},
+    }};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(place_beside(c.area, main_window, size, clear), c.expected);
+    }
+}
+
+TEST(PlaceBeside, coversLeastOfWhatMustStayClearWhereEverySideCoversSome) {
+    // A screen barely larger than the window beside: each side moved inside covers
+    // part of the busy area; the top strip covers least of it.
+    const QRect area(0, 0, 1000, 700);
+    const QRect main_window(50, 50, 900, 600);
+    const std::array<QRect, 1> clear{QRect(60, 200, 880, 440)};
+    EXPECT_EQ(place_beside(area, main_window, QSize(700, 250), clear), QPoint(50, 0));
+}
+
+TEST(CentreLeavingRoomBelow, leavesRoomWhereTheScreenIsTallEnoughElseCentres) {
+    const QSize size(940, 570);
+    EXPECT_EQ(centre_leaving_room_below({0, 0, 1920, 1080}, size, 300), QPoint(490, 105));
+    EXPECT_EQ(centre_leaving_room_below({0, 0, 1366, 768}, size, 300), QPoint(213, 99));
+}
+
+TEST_F(WindowPlace, noWindowShrinksBelowItsControls) {
+    start();
+    std::vector<std::pair<const char*, QWidget*>> windows{{"main", Form1}};
+    for (const AuxiliaryWindow& entry : auxiliary_windows()) windows.emplace_back(entry.name, entry.window());
+    for (const auto& [name, window] : windows) {
+        SCOPED_TRACE(name);
+        const QSize laid_out = window->size();
+        window->resize(120, 80);
+        EXPECT_EQ(window->size(), laid_out);
+        QWidget* parent = window == Form1 ? Form1->centralWidget() : window;
+        for (const QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(parent->rect().contains(control->geometry()))
+                << control->objectName().toStdString() << " cut off";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace varnet

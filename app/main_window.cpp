@@ -36,6 +36,14 @@ void rebuild_pending_geometry() {
     build_chart();
 }
 
+// Where the fix is another port name, the window also says where the names are.
+QString port_failure_text(const OpenFailure& failure) {
+    QString text = QString::fromStdString(failure.message);
+    if (failure.kind == OpenError::not_found || failure.kind == OpenError::not_serial)
+        text += "\n\nChoose the cable's port in the COMx menu, then press MONITOR again.";
+    return text;
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -113,7 +121,7 @@ void TForm1::start_monitor() {
             // The switch is undone: MANUAL mode goes on and another port can be chosen.
             All_servos->hide();
             channel_table.frame_wanted = false;
-            message_box(QString::fromStdString(failure->message), "Serial port");
+            message_box(port_failure_text(*failure), "Serial port");
             return;
         }
     }

@@ -13,9 +13,7 @@ void reset_shared_state() {
     reset_linkage_model();
     reset_view_state();
     reset_channel_table(channel_table);
-    serial_link.port_name = "COM1";
-    serial_link.comm_open = false;
-    serial_link.device_lost = false;
+    reset_serial_link(serial_link);
     help_lang = 0;
     monitor_on = false;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// For the commands that run until stopped: Ctrl-C (SIGINT) and SIGTERM notify a wake
-// signal instead of ending the process, so that the command can stop its threads and
-// give the port back. The previous handlers come back on destruction.
+// For the commands that run until stopped: Ctrl-C (SIGINT) and SIGTERM, or on Windows
+// the console's Ctrl-C and Ctrl-Break, notify a wake signal instead of ending
+// the process, so that the command can stop its threads and give the port back. The
+// previous handlers come back on destruction.
 
 #include "platform/wake_signal.h"
 
@@ -16,9 +17,11 @@ public:
     InterruptNotifier(const InterruptNotifier&) = delete;
     InterruptNotifier& operator=(const InterruptNotifier&) = delete;
 
+#if !defined(_WIN32)
 private:
     struct sigaction previous_interrupt_ {};
     struct sigaction previous_terminate_ {};
+#endif
 };
 
 }  // namespace varnet::cli

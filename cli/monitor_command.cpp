@@ -84,6 +84,15 @@ int run_ticks(const MonitorRequest& request, std::ostream& out, std::ostream& er
     return 0;
 }
 
+// The port layer's message says what to do about the port itself; where the fix is
+// another name, the command line also says where that name goes.
+void report_open_failure(const OpenFailure& failure, std::ostream& err) {
+    err << "varnet monitor: " << failure.message << '\n';
+    if (failure.kind == OpenError::not_found || failure.kind == OpenError::not_serial) {
+        err << "varnet monitor: give the port with --port NAME (see 'varnet monitor --help').\n";
+    }
+}
+
 }  // namespace
 
 int run_monitor_command(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
@@ -92,7 +101,7 @@ int run_monitor_command(std::span<const std::string> args, std::ostream& out, st
     const MonitorRequest& request = std::get<MonitorRequest>(parsed);
     serial_link.port_name = request.port;
     if (auto failure = open_port()) {
-        err << "varnet monitor: " << *failure << '\n';
+        report_open_failure(*failure, err);
         return 1;
     }
     const int status = run_ticks(request, out, err);

@@ -16,6 +16,16 @@ namespace varnet {
 // path used as it stands. Any other name has no device.
 std::optional<std::string> device_path_for_port(std::string_view port_name);
 
+// Why a port did not open. Callers act on the kind (an exit status, which hint to
+// give); the message is for a person: it names the port, says why in plain words and
+// what to do.
+enum class OpenError { not_found, in_use, permission_denied, not_serial, other };
+
+struct OpenFailure {
+    OpenError kind;
+    std::string message;
+};
+
 class SerialPort {
 public:
     enum class Wait { byte_arrived, released, device_lost };
@@ -26,9 +36,8 @@ public:
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
-    // Opens the port for this program alone. On failure returns a message for a person
-    // that names the port, says why in plain words and what to do, and stays closed.
-    std::optional<std::string> open(const std::string& port_name);
+    // Opens the port for this program alone. On failure says why, and stays closed.
+    std::optional<OpenFailure> open(const std::string& port_name);
     bool is_open() const;
 
     // Remembers the port's settings as found, for restore_settings().
@@ -40,10 +49,6 @@ public:
     // Puts the saved settings back; a device that has gone is ignored.
     void restore_settings();
 
-    // Bytes waiting in the input queue, 0 when the port cannot tell. Clears pending line
-    // errors without looking at them.
-    int queued_bytes();
-
     // Makes wait_for_byte() wait for arriving bytes (again).
     void watch_for_bytes();
     // Ends a pending wait_for_byte() at once, and every later one until the next
@@ -52,6 +57,8 @@ public:
     void release_wait();
     // Blocks, using no processor time, until a byte can be read, the wait is released,
     // or the device is gone (unplugged, or the other end of a pseudo-terminal closed).
+    // Returns at once while bytes are queued, so a reader needs no look at the queue of
+    // its own before it waits.
     Wait wait_for_byte();
 
     // Reads at most one byte, without blocking for long: call it when a byte is queued

@@ -39,6 +39,10 @@ std::string group_of(const std::string& path) {
     return std::to_string(info.st_gid);
 }
 
+std::string in_use_message(const std::string& label) {
+    return label + ": in use by another program. Close the program that uses the port, then try again.";
+}
+
 std::string permission_message(const std::string& label, const std::string& path) {
     const std::string group = group_of(path);
     return label + ": permission denied. The device belongs to the group '" + group +
@@ -46,25 +50,24 @@ std::string permission_message(const std::string& label, const std::string& path
            " $USER', then log out and log in again.";
 }
 
-std::string open_failure_message(int error, const std::string& label, const std::string& path) {
+OpenFailure open_failure(int error, const std::string& label, const std::string& path) {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return label + ": no such port. Check that the cable's adapter is plugged in and "
-                       "choose the port it appears as.";
+        return {OpenError::not_found, label + ": no such port. Check that the cable's adapter is plugged in and "
+                                              "choose the port it appears as."};
     case ENXIO:
     case ENODEV:
     case EIO:
-        return label + ": no such port; the system lists the device but no hardware answers "
-                       "behind it. Choose the port the cable's adapter appears as.";
+        return {OpenError::not_found, label + ": no such port; the system lists the device but no hardware "
+                                              "answers behind it. Choose the port the cable's adapter appears as."};
     case EACCES:
     case EPERM:
-        return permission_message(label, path);
+        return {OpenError::permission_denied, permission_message(label, path)};
     case EBUSY:
-        return label + ": in use by another program. Close the program that uses the port, "
-                       "then try again.";
+        return {OpenError::in_use, in_use_message(label)};
     default:
-        return label + ": " + std::strerror(error) + ".";
+        return {OpenError::other, label + ": " + std::strerror(error) + "."};
     }
 }
 
@@ -100,27 +103,27 @@ SerialPort::SerialPort() : impl_(std::make_unique<Impl>()) {}
 
 SerialPort::~SerialPort() { close(); }
 
-std::optional<std::string> SerialPort::open(const std::string& port_name) {
+std::optional<OpenFailure> SerialPort::open(const std::string& port_name) {
     const auto path = device_path_for_port(port_name);
     if (!path) {
-        return "cannot open serial port " + port_name +
-               ": no such port. Give COM1 to COM6 or a device path such as /dev/ttyUSB0.";
+        return OpenFailure{OpenError::not_found,
+                           "cannot open serial port " + port_name +
+                               ": no such port. Give COM1 to COM6 or a device path such as /dev/ttyUSB0."};
     }
     const std::string label = port_label(port_name, *path);
     const int fd = ::open(path->c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return open_failure_message(errno, label, *path);
+    if (fd < 0) return open_failure(errno, label, *path);
 
     if (!::isatty(fd)) {
         ::close(fd);
-        return label + ": not a serial device. Give the name of a serial port, such as COM1 "
-                       "or /dev/ttyUSB0.";
+        return OpenFailure{OpenError::not_serial, label + ": not a serial device. Give the name of a serial port, "
+                                                          "such as COM1 or /dev/ttyUSB0."};
     }
     // TIOCEXCL keeps other users out but not root; the lock is what refuses a second
     // opener whoever it is, as long as it locks too (this program always does).
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
-        return label + ": in use by another program. Close the program that uses the port, "
-                       "then try again.";
+        return OpenFailure{OpenError::in_use, in_use_message(label)};
     }
     ::ioctl(fd, TIOCEXCL);
     impl_->fd = fd;
@@ -160,17 +163,13 @@ void SerialPort::restore_settings() {
     if (impl_->saved_valid) ::tcsetattr(impl_->fd, TCSANOW, &impl_->saved);
 }
 
-int SerialPort::queued_bytes() {
-    if (impl_->buffered() > 0) return impl_->buffered();
-    int count = 0;
-    return ::ioctl(impl_->fd, FIONREAD, &count) == 0 ? count : 0;
-}
-
 void SerialPort::watch_for_bytes() { impl_->release.clear(); }
 
 void SerialPort::release_wait() { impl_->release.notify(); }
 
 SerialPort::Wait SerialPort::wait_for_byte() {
+    // Bytes a read has already taken in are handed out without asking the system again.
+    if (impl_->buffered() > 0) return Wait::byte_arrived;
     for (;;) {
 #if defined(__APPLE__)
         // poll() does not serve devices on macOS; select() on the same two does.

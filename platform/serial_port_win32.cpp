@@ -18,22 +18,24 @@ HANDLE open_overlapped(const std::string& device) {
                          FILE_FLAG_OVERLAPPED, nullptr);
 }
 
-std::string open_failure_message(DWORD error, const std::string& port_name) {
+OpenFailure open_failure(DWORD error, const std::string& port_name) {
     const std::string label = "cannot open serial port " + port_name;
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-        return label + ": no such port. Check that the cable's adapter is plugged in and "
-                       "choose the port it appears as.";
+        return {OpenError::not_found, label + ": no such port. Check that the cable's adapter is plugged in and "
+                                              "choose the port it appears as."};
+    // Windows answers a second opener of a port with "access denied": the port is
+    // taken, not forbidden.
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-        return label + ": in use by another program. Close the program that uses the port, "
-                       "then try again.";
+        return {OpenError::in_use, label + ": in use by another program. Close the program that uses the port, "
+                                           "then try again."};
     case ERROR_INVALID_FUNCTION:
     case ERROR_INVALID_NAME:
-        return label + ": not a serial device. Choose one of COM1 to COM6.";
+        return {OpenError::not_serial, label + ": not a serial device. Choose one of COM1 to COM6."};
     default:
-        return label + ": system error " + std::to_string(error) + ".";
+        return {OpenError::other, label + ": system error " + std::to_string(error) + "."};
     }
 }
 
@@ -98,16 +100,16 @@ SerialPort::SerialPort() : impl_(std::make_unique<Impl>()) {}
 
 SerialPort::~SerialPort() { close(); }
 
-std::optional<std::string> SerialPort::open(const std::string& port_name) {
+std::optional<OpenFailure> SerialPort::open(const std::string& port_name) {
     const auto device = device_path_for_port(port_name);
-    if (!device) return open_failure_message(ERROR_FILE_NOT_FOUND, port_name);
+    if (!device) return open_failure(ERROR_FILE_NOT_FOUND, port_name);
     const HANDLE handle = open_overlapped(*device);
-    if (handle == INVALID_HANDLE_VALUE) return open_failure_message(::GetLastError(), port_name);
+    if (handle == INVALID_HANDLE_VALUE) return open_failure(::GetLastError(), port_name);
     DCB probe{};
     probe.DCBlength = sizeof probe;
     if (!::GetCommState(handle, &probe)) {
         ::CloseHandle(handle);
-        return open_failure_message(ERROR_INVALID_FUNCTION, port_name);
+        return open_failure(ERROR_INVALID_FUNCTION, port_name);
     }
     impl_->handle = handle;
     impl_->saved_valid = false;
@@ -148,12 +150,18 @@ void SerialPort::restore_settings() {
     ::SetCommState(impl_->handle, &impl_->saved_state);
 }
 
-int SerialPort::queued_bytes() {
+namespace {
+
+// Bytes waiting in the input queue, 0 when the port cannot tell. Clears pending line
+// errors without looking at them.
+DWORD queued_bytes(HANDLE handle) {
     DWORD errors = 0;
     COMSTAT status{};
-    if (!::ClearCommError(impl_->handle, &errors, &status)) return 0;
-    return static_cast<int>(status.cbInQue);
+    if (!::ClearCommError(handle, &errors, &status)) return 0;
+    return status.cbInQue;
 }
+
+}  // namespace
 
 void SerialPort::watch_for_bytes() {
     ::ResetEvent(impl_->stop.get());
@@ -168,6 +176,8 @@ void SerialPort::release_wait() {
 }
 
 SerialPort::Wait SerialPort::wait_for_byte() {
+    // EV_RXCHAR signals only bytes that arrive after the wait starts.
+    if (queued_bytes(impl_->handle) > 0) return Wait::byte_arrived;
     OVERLAPPED overlapped = impl_->fresh_overlapped();
     DWORD mask = 0;
     DWORD unused = 0;

@@ -4,7 +4,7 @@ namespace varnet {
 
 SerialLink serial_link;
 
-std::optional<std::string> open_port(SerialLink& link, ChannelTable& table) {
+std::optional<OpenFailure> open_port(SerialLink& link, ChannelTable& table) {
     if (auto failure = link.comm_handle.open(link.port_name)) return failure;
     link.comm_handle.save_settings();
     // A port that refuses some of the settings still delivers what it receives, so the
@@ -28,6 +28,13 @@ void close_port(SerialLink& link) {
     link.comm_handle.abort_reads();
     link.comm_handle.restore_settings();
     link.comm_handle.close();
+    link.comm_open = false;
+}
+
+void reset_serial_link(SerialLink& link) {
+    link.port_name = first_port_name;
+    link.comm_open = false;
+    link.device_lost = false;
 }
 
 }  // namespace varnet

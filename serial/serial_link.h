@@ -1,7 +1,8 @@
 #pragma once
 // The serial port link: opens the port the transmitter cable is on, starts the reader
 // thread, and at the end stops the reader and gives the port back as it was found.
-// No window toolkit here: failures come back as text for the windows to show.
+// No window toolkit here: failures come back as a kind and a text for the windows to
+// act on and show.
 
 #include "platform/serial_port.h"
 #include "serial/channel_table.h"
@@ -14,12 +15,14 @@
 
 namespace varnet {
 
+// The port a new program offers first.
+inline constexpr const char* first_port_name = "COM1";
+
 struct SerialLink {
     // "COM1" to "COM6", or a device path.
-    std::string port_name = "COM1";
+    std::string port_name = first_port_name;
     SerialPort comm_handle;
-    // True once open_port has succeeded; stays true, as the port is closed only when
-    // the program ends.
+    // True from a successful open_port to the next close_port; only those two change it.
     bool comm_open = false;
     // The running reader, from open_port to close_port.
     std::unique_ptr<RThread> reader_thread;
@@ -32,13 +35,17 @@ struct SerialLink {
 extern SerialLink serial_link;
 
 // Opens link.port_name, 19200 baud 8N1, and starts the reader decoding into `table`.
-// On failure returns a message that names the port and the reason, leaves comm_open
-// false and starts nothing. Main thread.
-std::optional<std::string> open_port(SerialLink& link = serial_link, ChannelTable& table = channel_table);
+// On failure says why (see OpenFailure), leaves comm_open false and starts nothing.
+// Main thread.
+std::optional<OpenFailure> open_port(SerialLink& link = serial_link, ChannelTable& table = channel_table);
 
 // Stops the reader (at once, even on a silent line or after the device has gone),
-// puts the port's settings back and closes it. Does nothing when no reader was
-// started. Main thread.
+// puts the port's settings back, closes it and leaves comm_open false. Does nothing
+// when no reader was started. Main thread.
 void close_port(SerialLink& link = serial_link);
+
+// The link's settings back to a new program's: the first port chosen, nothing open.
+// Only while the port is closed.
+void reset_serial_link(SerialLink& link);
 
 }  // namespace varnet

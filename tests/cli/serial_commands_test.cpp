@@ -1,6 +1,8 @@
 #include "cli/varnet_command.h"
 
+#include "serial/serial_link.h"
 #include "tests/cli/child_process.h"
+#include "tests/serial/pseudo_terminal.h"
 
 #include <gtest/gtest.h>
 
@@ -55,11 +57,34 @@ TEST(SerialCommands, badOptionsExitWithStatus2AndSayWhatIsWrong) {
     }
 }
 
-TEST(SerialCommands, monitorReportsAPortThatCannotBeOpened) {
-    const CommandResult r = run({"monitor", "--port", "/dev/varnet-no-such-port", "--ticks", "1"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("/dev/varnet-no-such-port: no such port"), std::string::npos) << r.err;
+struct UnopenablePortCase {
+    std::string name;
+    std::string port;
+    bool names_the_option;  // whether the fix is another --port
+};
+
+TEST(SerialCommands, monitorReportsAPortThatCannotBeOpenedWithTheHintItsKindNeeds) {
+    test::PseudoTerminal held;
+    SerialLink holder;
+    ChannelTable holder_table;
+    holder.port_name = held.port_path();
+    const auto hold_failure = open_port(holder, holder_table);
+    ASSERT_FALSE(hold_failure) << hold_failure->message;
+
+    const std::vector<UnopenablePortCase> cases{
+        {"a path that does not exist", "/dev/varnet-no-such-port", true},
+        {"a device that is no serial port", "/dev/null", true},
+        {"a port another program holds", held.port_path(), false},
+    };
+    for (const UnopenablePortCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandResult r = run({"monitor", "--port", c.port, "--ticks", "1"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.port), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("--port NAME") != std::string::npos, c.names_the_option) << r.err;
+    }
+    close_port(holder);
 }
 
 // End to end: the shipped `varnet` as two processes joined by a pseudo-terminal.

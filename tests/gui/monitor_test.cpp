@@ -134,6 +134,7 @@ TEST_F(MonitorMode, missingPortIsReportedAndManualModeGoesOn) {
     press_mode_button();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().contains("/dev/no-such-varnet-port")) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().contains("COMx menu")) << "a missing port sends the user to the port menu";
     EXPECT_FALSE(monitor_on);
     EXPECT_FALSE(serial_link.comm_open);
     EXPECT_FALSE(All_servos->isVisible());

@@ -38,7 +38,7 @@ protected:
 
     void open_read_and_close(int cycle) {
         const auto failure = open_port(link, table);
-        ASSERT_FALSE(failure) << "cycle " << cycle << ": " << *failure;
+        ASSERT_FALSE(failure) << "cycle " << cycle << ": " << failure->message;
         // The reader must really have run on the stream before it is stopped.
         const auto received = table.bytes_received.load();
         ASSERT_TRUE(eventually([&] { return table.bytes_received.load() > received; })) << "cycle " << cycle;

@@ -8,10 +8,19 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <ostream>
 #include <termios.h>
 #include <thread>
+#include <unistd.h>
 
 namespace varnet {
+
+// Failures name the kind instead of showing its bytes.
+void PrintTo(OpenError kind, std::ostream* out) {
+    constexpr std::array names{"not_found", "in_use", "permission_denied", "not_serial", "other"};
+    *out << names.at(static_cast<size_t>(kind));
+}
+
 namespace {
 
 using test::eventually;
@@ -30,7 +39,7 @@ protected:
 
     void open() {
         const auto failure = open_port(link, table);
-        ASSERT_FALSE(failure) << *failure;
+        ASSERT_FALSE(failure) << failure->message;
         ASSERT_TRUE(link.comm_open);
     }
 
@@ -73,8 +82,8 @@ TEST_F(SerialLinkTest, aPortOpenedTwiceIsRefused) {
     second.port_name = pty.port_path();
     const auto failure = open_port(second, table);
     ASSERT_TRUE(failure);
-    EXPECT_NE(failure->find(pty.port_path()), std::string::npos) << *failure;
-    EXPECT_NE(failure->find("in use by another program"), std::string::npos) << *failure;
+    EXPECT_EQ(failure->kind, OpenError::in_use) << failure->message;
+    EXPECT_NE(failure->message.find(pty.port_path()), std::string::npos) << failure->message;
     EXPECT_FALSE(second.comm_open);
     EXPECT_FALSE(second.reader_thread);
 }
@@ -97,6 +106,7 @@ TEST_F(SerialLinkTest, closingOnASilentLineReturnsAndPutsTheSettingsBack) {
 
     close_port(link);
     EXPECT_FALSE(link.comm_handle.is_open());
+    EXPECT_FALSE(link.comm_open);
     termios after{};
     ASSERT_EQ(::tcgetattr(pty.port_fd(), &after), 0);
     EXPECT_EQ(::cfgetispeed(&after), B9600);
@@ -128,23 +138,28 @@ TEST_F(SerialLinkTest, whenTheFarEndGoesTheReaderStopsWithoutSpinning) {
 
     close_port(link);
     EXPECT_FALSE(link.comm_handle.is_open());
+    EXPECT_FALSE(link.comm_open);
 }
 
 struct OpenFailureCase {
     std::string name;
     std::string port_name;
-    std::string reason;
+    OpenError kind;
 };
 
 TEST(OpenPort, saysWhichPortCannotBeOpenedAndWhy) {
     char regular_file[] = "/tmp/varnet-not-a-port-XXXXXX";
     const int file = ::mkstemp(regular_file);
     ASSERT_GE(file, 0);
+    // A link that points at itself: the system refuses it for a reason of its own.
+    const std::string link_loop = std::string(regular_file) + "-loop";
+    ASSERT_EQ(::symlink(link_loop.c_str(), link_loop.c_str()), 0);
     const std::array cases{
-        OpenFailureCase{"a device path that does not exist", "/dev/varnet-no-such-port", "no such port"},
-        OpenFailureCase{"a name that is neither COM1..COM6 nor a path", "COM9", "no such port"},
-        OpenFailureCase{"a device that is no terminal", "/dev/null", "not a serial device"},
-        OpenFailureCase{"a regular file", regular_file, "not a serial device"},
+        OpenFailureCase{"a device path that does not exist", "/dev/varnet-no-such-port", OpenError::not_found},
+        OpenFailureCase{"a name that is neither COM1..COM6 nor a path", "COM9", OpenError::not_found},
+        OpenFailureCase{"a device that is no terminal", "/dev/null", OpenError::not_serial},
+        OpenFailureCase{"a regular file", regular_file, OpenError::not_serial},
+        OpenFailureCase{"a path the system cannot follow", link_loop, OpenError::other},
     };
     for (const OpenFailureCase& c : cases) {
         SerialLink link;
@@ -152,13 +167,14 @@ TEST(OpenPort, saysWhichPortCannotBeOpenedAndWhy) {
         link.port_name = c.port_name;
         const auto failure = open_port(link, table);
         ASSERT_TRUE(failure) << c.name;
-        EXPECT_NE(failure->find(c.port_name), std::string::npos) << c.name << ": " << *failure;
-        EXPECT_NE(failure->find(c.reason), std::string::npos) << c.name << ": " << *failure;
+        EXPECT_EQ(failure->kind, c.kind) << c.name << ": " << failure->message;
+        EXPECT_NE(failure->message.find(c.port_name), std::string::npos) << c.name << ": " << failure->message;
         EXPECT_FALSE(link.comm_open) << c.name;
         EXPECT_FALSE(link.reader_thread) << c.name;
     }
     ::close(file);
     std::remove(regular_file);
+    std::remove(link_loop.c_str());
 }
 
 TEST(OpenPort, closingAPortThatWasNeverOpenedDoesNothing) {

@@ -140,7 +140,7 @@ protected:
         relay = std::make_unique<NoisyRelay>(*port_path, line);
         link.port_name = line.port_path();
         const auto failure = open_port(link, table);
-        ASSERT_FALSE(failure) << *failure;
+        ASSERT_FALSE(failure) << failure->message;
     }
     // The relay first: it writes into the line that the reader drains.
     void TearDown() override {

@@ -6,12 +6,6 @@
 
 namespace varnet {
 
-namespace {
-
-constexpr double full_travel = 83.0;  // units either side of the centre
-
-}  // namespace
-
 std::vector<std::uint8_t> moving_channels(double seconds) {
     std::vector<std::uint8_t> channels(channel_count);
     for (int k = 0; k < channel_count; ++k) {
@@ -20,7 +14,7 @@ std::vector<std::uint8_t> moving_channels(double seconds) {
         // servo and the chart by eye, and no two channels alike.
         const double period = 2 * (10.0 + 0.25 * k);
         const double phase = 0.5 * k;
-        const double value = centre_value + full_travel * std::sin(2 * std::numbers::pi * seconds / period + phase);
+        const double value = centre_value + channel_full_travel * std::sin(2 * std::numbers::pi * seconds / period + phase);
         channels[k] = static_cast<std::uint8_t>(std::lround(value));
     }
     return channels;

@@ -3,6 +3,7 @@
 // channels, chosen with three pairs of arrows.
 
 #include "platform/up_down.h"
+#include "serial/channel_table.h"
 #include "ui_servo_ass.h"
 
 #include <QDialog>
@@ -21,7 +22,7 @@ public:
     void Quit1Click();
 
     // For each channel row 0 to 11, the index of its function in the function list.
-    std::array<int, 12> chan_func{};
+    std::array<int, varnet::channel_count> chan_func{};
     int assign_row = 0;   // the row under the cursor, 0 to 11
     int assign_func = 0;  // the function being chosen for that row, 0 to 17
 

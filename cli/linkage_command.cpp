@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 #include "model/linkage_solver.h"
+#include "setup/servo_setup.h"
 
 #include <algorithm>
 #include <array>
@@ -17,11 +18,14 @@ namespace varnet::cli {
 namespace {
 
 constexpr std::string_view usage =
-    "usage: varnet linkage [--lc MM] [--lg MM] [--abc DEG] [--ag DEG] [--lv MM]\n"
-    "                      [--hoff MM] [--voff MM] [--torq NCM] [--readouts]\n"
+    "usage: varnet linkage [--setup FILE] [--lc MM] [--lg MM] [--abc DEG] [--ag DEG]\n"
+    "                      [--lv MM] [--hoff MM] [--voff MM] [--torq NCM] [--readouts]\n"
+    "                      [--save-setup FILE [--name TEXT]]\n"
     "                      (--angle DEG [--angle DEG ...] | --sweep)\n"
     "\n"
     "Solves the servo linkage and prints one CSV row per servo angle (90 is the centre).\n"
+    "  --setup FILE  start from a servo setup file (.vservo); the options below\n"
+    "                override single values of it\n"
     "  --lc MM       servo arm length, shaft to rod hole (default 20)\n"
     "  --lg MM       control horn length, hinge to rod hole (default 30)\n"
     "  --abc DEG     servo arm rest angle (default 90)\n"
@@ -32,7 +36,13 @@ constexpr std::string_view usage =
     "  --torq NCM    servo torque in N.cm (default 40)\n"
     "  --angle DEG   a servo angle to solve; repeat for more, solved in order\n"
     "  --sweep       the chart's sweep: 45 to 135 degrees in steps of 0.1\n"
-    "  --readouts    add the main window's read-out texts as columns\n";
+    "  --readouts    add the main window's read-out texts as columns\n"
+    "  --save-setup FILE  write this geometry as a servo setup file (with --setup, the\n"
+    "                file's other members too); --angle and --sweep are then optional\n"
+    "  --name TEXT   the name of the setup that --save-setup writes\n"
+    "\n"
+    "Exit status: 0 done; 1 a setup file could not be read or written; 2 bad arguments\n"
+    "or an invalid setup file. On 1 and 2 nothing is printed on standard output.\n";
 
 constexpr std::string_view header =
     "servo_angle,status,input_deg,input_percent,input_us,surf_angle,throw_mm,torque_ratio,"
@@ -64,6 +74,11 @@ struct LinkageRequest {
     std::vector<double> angles;
     bool sweep = false;
     bool readouts = false;
+    std::optional<std::string> setup_file;
+    std::optional<std::string> save_file;
+    std::optional<std::string> name;
+    // The geometry options in order; applied over the setup file's values, if any.
+    std::vector<std::pair<LinkageParameter LinkageParameters::*, double>> geometry;
 };
 
 std::string shortest(double value) {
@@ -113,6 +128,14 @@ constexpr std::array parameter_options{
     LengthOption{"--voff", &LinkageParameters::voff, false}, LengthOption{"--torq", &LinkageParameters::torq, false},
 };
 
+// The options that name a file or the setup's name: their value, kept as given.
+std::optional<std::string> LinkageRequest::*text_option(std::string_view name) {
+    if (name == "--setup") return &LinkageRequest::setup_file;
+    if (name == "--save-setup") return &LinkageRequest::save_file;
+    if (name == "--name") return &LinkageRequest::name;
+    return nullptr;
+}
+
 // Reads the arguments; on a bad one returns the message for standard error.
 std::variant<LinkageRequest, std::string> parse_request(std::span<const std::string> args) {
     LinkageRequest request;
@@ -129,11 +152,17 @@ std::variant<LinkageRequest, std::string> parse_request(std::span<const std::str
         }
         const auto* parameter = std::find_if(parameter_options.begin(), parameter_options.end(),
                                              [&](const LengthOption& o) { return o.name == name; });
-        if (name != "--angle" && parameter == parameter_options.end()) {
+        const auto text_member = text_option(name);
+        if (name != "--angle" && parameter == parameter_options.end() && text_member == nullptr) {
             return "unknown option '" + name + "' (see 'varnet linkage --help')";
         }
         const auto text = reader.value();
         if (!text) return "option " + name + " needs a value";
+        if (text_member != nullptr) {
+            if (text->empty() && name != "--name") return "option " + name + " needs a file name";
+            request.*text_member = *text;
+            continue;
+        }
         const auto number = parse_finite(*text);
         if (!number) return "option " + name + ": '" + *text + "' is not a finite number";
         if (name == "--angle") {
@@ -143,20 +172,48 @@ std::variant<LinkageRequest, std::string> parse_request(std::span<const std::str
         if (parameter->positive && !(*number > 0)) {
             return "option " + name + ": '" + *text + "' is not a positive length in mm";
         }
-        (request.params.*(parameter->parameter)).value = *number;
+        request.geometry.emplace_back(parameter->parameter, *number);
     }
     if (request.sweep && !request.angles.empty()) return "give either --angle or --sweep, not both";
-    if (!request.sweep && request.angles.empty()) return "give at least one --angle DEG, or --sweep";
+    if (request.name && !request.save_file) {
+        return "--name names the setup that --save-setup writes: give --save-setup FILE too";
+    }
+    if (!request.sweep && request.angles.empty() && !request.save_file) {
+        return "give at least one --angle DEG, or --sweep, or --save-setup FILE";
+    }
     return request;
 }
 
-}  // namespace
+// The setup to start from: the file's, else that of the built-in parameters. Or the exit
+// status, after the message, when the file cannot be read or is invalid.
+std::variant<ServoSetup, int> starting_setup(const LinkageRequest& request, std::ostream& err) {
+    if (!request.setup_file) return setup_of(request.params, ServoSetup{}.channel);
+    auto read = read_setup_file(*request.setup_file);
+    if (auto* setup = std::get_if<ServoSetup>(&read)) return std::move(*setup);
+    const SetupError& error = std::get<SetupError>(read);
+    err << "varnet linkage: " << error.message << '\n';
+    return error.kind == SetupErrorKind::cannot_read ? 1 : 2;
+}
 
-int run_linkage_command(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    auto parsed = read_request<LinkageRequest>("linkage", usage, args, out, err, parse_request);
-    if (auto* status = std::get_if<int>(&parsed)) return *status;
-    const LinkageRequest& request = std::get<LinkageRequest>(parsed);
+// Writes the request's geometry over `base`, which keeps the rest (name, notes, scale,
+// channel, members this program does not know). Returns the exit status on failure.
+std::optional<int> save_setup(const LinkageRequest& request, ServoSetup base, std::ostream& err) {
+    ServoSetup setup = setup_of(request.params, base.channel);
+    setup.name = request.name.value_or(std::move(base.name));
+    setup.notes = std::move(base.notes);
+    setup.unknown_members = std::move(base.unknown_members);
+    if (auto fault = check_setup(setup)) {
+        err << "varnet linkage: cannot save " << *request.save_file << ": " << *fault << '\n';
+        return 2;
+    }
+    if (auto failure = save_setup_file(*request.save_file, setup)) {
+        err << "varnet linkage: " << *failure << '\n';
+        return 1;
+    }
+    return std::nullopt;
+}
 
+void write_table(const LinkageRequest& request, std::ostream& out) {
     // The same order as the program: the rest layout once, then each angle on that state.
     LinkageState state;
     ReadoutRecorder readouts;
@@ -175,6 +232,25 @@ int run_linkage_command(std::span<const std::string> args, std::ostream& out, st
         solve_linkage(request.params, state, &readouts);
         write_row(out, angle, request, state, readouts);
     }
+}
+
+}  // namespace
+
+int run_linkage_command(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+    auto parsed = read_request<LinkageRequest>("linkage", usage, args, out, err, parse_request);
+    if (auto* status = std::get_if<int>(&parsed)) return *status;
+    LinkageRequest& request = std::get<LinkageRequest>(parsed);
+
+    auto start = starting_setup(request, err);
+    if (auto* status = std::get_if<int>(&start)) return *status;
+    ServoSetup& setup = std::get<ServoSetup>(start);
+    apply_setup(setup, request.params);
+    for (const auto& [parameter, value] : request.geometry) (request.params.*parameter).value = value;
+    // Saved before any row is printed, so that a failed save leaves standard output empty.
+    if (request.save_file) {
+        if (auto failed = save_setup(request, std::move(setup), err)) return *failed;
+    }
+    if (request.sweep || !request.angles.empty()) write_table(request, out);
     return 0;
 }
 

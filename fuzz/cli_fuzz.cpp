@@ -8,6 +8,10 @@
 // line then ends at once with the open failing. Appended options win over earlier ones
 // of the same name, and an option left without its value before them takes the first
 // appended word and fails on it, so no input reaches a real device or runs on.
+//
+// `linkage` reads a setup file with --setup and writes one with --save-setup. A save is
+// pointed the same way at a folder that does not exist, so that no input writes a file;
+// a setup file that cannot be read or written ends the command with status 1.
 
 #include "cli/varnet_command.h"
 #include "fuzz/fuzz_target.h"
@@ -24,6 +28,7 @@ namespace {
 using varnet::fuzz::require;
 
 constexpr std::string_view missing_device = "/varnet-fuzz-no-such-directory/port";
+constexpr std::string_view missing_setup = "/varnet-fuzz-no-such-directory/fuzz.vservo";
 
 std::vector<std::string> split_lines(std::string_view text) {
     std::vector<std::string> words;
@@ -46,6 +51,18 @@ void point_at_missing_device(std::vector<std::string>& args) {
     } else {
         args.insert(args.end(), {"--device", device});
     }
+}
+
+bool names_a_setup_file(const std::vector<std::string>& args) {
+    return !args.empty() && args.front() == "linkage" &&
+           std::any_of(args.begin(), args.end(), [](const std::string& a) {
+               return a.starts_with("--setup") || a.starts_with("--save-setup");
+           });
+}
+
+void point_saves_at_missing_folder(std::vector<std::string>& args) {
+    const bool saves = std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.starts_with("--save-setup"); });
+    if (saves) args.insert(args.end(), {"--save-setup", std::string(missing_setup)});
 }
 
 struct Outcome {
@@ -72,7 +89,13 @@ void require_sound_outcome(const std::vector<std::string>& args, const Outcome& 
         require(!outcome.out.empty(), "a command that succeeds prints its result");
         break;
     case 1:
-        require(opens_a_device(args), "only monitor and txsim fail after their arguments were accepted");
+        if (names_a_setup_file(args)) {
+            require(outcome.out.empty(), "a setup file that fails prints nothing on standard output");
+            require(std::count(outcome.err.begin(), outcome.err.end(), '\n') == 1,
+                    "a setup file that fails is explained in one line");
+            break;
+        }
+        require(opens_a_device(args), "only monitor and txsim, or a setup file, fail after the arguments were accepted");
         require(outcome.err.find(missing_device) != std::string::npos,
                 "a device failure names the device, which is the missing one");
         break;
@@ -91,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> args;
     if (size > 0) args = split_lines(std::string_view(reinterpret_cast<const char*>(data), size));
     if (opens_a_device(args)) point_at_missing_device(args);
+    if (!args.empty() && args.front() == "linkage") point_saves_at_missing_folder(args);
     require_sound_outcome(args, run(args));
     return 0;
 }

@@ -1,7 +1,11 @@
 #include "cli/varnet_command.h"
+#include "setup/servo_setup.h"
+#include "../setup/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -139,6 +143,9 @@ TEST(LinkageCommand, badInputIsRefusedWithExitStatus2AndNoOutput) {
         {{"linkage"}, {"--angle", "--sweep"}},
         {{"linkage", "--lc", "20"}, {"--angle", "--sweep"}},
         {{"linkage", "--sweep", "--angle", "90"}, {"--angle", "--sweep"}},
+        {{"linkage", "--setup"}, {"--setup", "value"}},
+        {{"linkage", "--setup=", "--angle", "90"}, {"--setup", "file name"}},
+        {{"linkage", "--name", "Rudder", "--angle", "90"}, {"--name", "--save-setup"}},
         {{"frobnicate"}, {"frobnicate"}},
         {{}, {"usage"}},
     };
@@ -159,6 +166,130 @@ TEST(LinkageCommand, helpPrintsUsageAndSucceeds) {
         EXPECT_EQ(r.status, 0);
         EXPECT_NE(r.out.find("usage: varnet"), std::string::npos);
         EXPECT_EQ(r.err, "");
+    }
+}
+
+const std::string example_setup = VARNET_EXAMPLES_FOLDER "/left-aileron.vservo";
+
+// The example file's linkage as options, with `more` after them.
+std::vector<std::string> example_as_options(std::vector<std::string> more) {
+    std::vector<std::string> args{"linkage", "--lc", "16",   "--lg",   "24.5", "--abc",  "90", "--ag",   "95",
+                                  "--lv",    "60",   "--hoff", "150", "--voff", "12",   "--torq", "22"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+TEST(LinkageCommand, setupFileAgreesWithTheSameValuesGivenAsOptions) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> with_file;
+        std::vector<std::string> with_options;
+    };
+    const Case cases[] = {
+        {"the file alone", {"linkage", "--setup", example_setup, "--sweep"}, example_as_options({"--sweep"})},
+        {"an option after the file overrides its value",
+         {"linkage", "--setup", example_setup, "--lg", "30", "--sweep"}, example_as_options({"--lg", "30", "--sweep"})},
+        {"an option before the file overrides it too",
+         {"linkage", "--lg=30", "--setup=" + example_setup, "--angle", "60"}, example_as_options({"--lg", "30", "--angle", "60"})},
+    };
+    const std::string built_in = run({"linkage", "--sweep"}).out;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandResult with_file = run(c.with_file);
+        EXPECT_EQ(with_file.status, 0) << with_file.err;
+        EXPECT_EQ(with_file.err, "");
+        EXPECT_EQ(with_file.out, run(c.with_options).out);
+        EXPECT_NE(with_file.out, built_in);
+    }
+}
+
+TEST(LinkageCommand, aBadSetupFileGivesItsStatusAndOneLineNamingFileAndReason) {
+    test::ScratchFolder folder;
+    std::ofstream(folder / "broken.vservo") << R"({"format": "varnet servo setup", "version": 1, "linkage": )";
+    std::ofstream(folder / "too-long.vservo")
+        << R"({"format": "varnet servo setup", "version": 1, "linkage": {"lc": 200, "lg": 30, "abc": 90, )"
+        << R"("ag": 90, "lv": 100, "hoff": 200, "voff": 0, "torq": 40}})";
+    std::ofstream(folder / "newer.vservo") << R"({"format": "varnet servo setup", "version": 3})";
+    struct Case {
+        const char* name;
+        std::string file;
+        int status;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing", (folder / "missing.vservo").string(), 1, "no such file"},
+        {"a folder", folder.path().string(), 1, "folder"},
+        {"not JSON", (folder / "broken.vservo").string(), 2, "not valid JSON"},
+        {"out of range", (folder / "too-long.vservo").string(), 2, "'linkage.lc' is 200 mm"},
+        {"newer", (folder / "newer.vservo").string(), 2, "newer Varnet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandResult r = run({"linkage", "--setup", c.file, "--sweep"});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}
+
+TEST(LinkageCommand, saveSetupWritesTheGeometryAndTheTableOnlyWhenAsked) {
+    test::ScratchFolder folder;
+    const std::string file = (folder / "rudder.vservo").string();
+    const CommandResult saved = run({"linkage", "--lc", "25.5", "--voff=-3", "--name", "Rudder", "--save-setup", file});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.out, "");
+    ServoSetup expected;
+    expected.name = "Rudder";
+    expected.linkage.lc = 25.5;
+    expected.linkage.voff = -3;
+    const SetupReadResult read = read_setup_file(file);
+    ASSERT_TRUE(std::holds_alternative<ServoSetup>(read)) << std::get<SetupError>(read).message;
+    EXPECT_TRUE(std::get<ServoSetup>(read) == expected) << setup_text(std::get<ServoSetup>(read));
+
+    const CommandResult with_table = run({"linkage", "--setup", file, "--save-setup", file, "--angle", "60"});
+    EXPECT_EQ(with_table.status, 0) << with_table.err;
+    EXPECT_EQ(with_table.out, run({"linkage", "--lc", "25.5", "--voff", "-3", "--angle", "60"}).out);
+}
+
+TEST(LinkageCommand, saveSetupFromAFileKeepsItsOtherMembers) {
+    test::ScratchFolder folder;
+    const std::string file = (folder / "copy.vservo").string();
+    const CommandResult r = run({"linkage", "--setup", example_setup, "--lc", "18", "--save-setup", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto expected = std::get<ServoSetup>(read_setup_file(example_setup));
+    expected.linkage.lc = 18;
+    const SetupReadResult read = read_setup_file(file);
+    ASSERT_TRUE(std::holds_alternative<ServoSetup>(read)) << std::get<SetupError>(read).message;
+    EXPECT_TRUE(std::get<ServoSetup>(read) == expected) << setup_text(std::get<ServoSetup>(read));
+}
+
+TEST(LinkageCommand, aSetupThatCannotBeSavedGivesItsStatusAndNoTable) {
+    test::ScratchFolder folder;
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string reason;
+    };
+    const std::string file = (folder / "wing.vservo").string();
+    const Case cases[] = {
+        {"a length no window can set", {"linkage", "--lc", "200", "--save-setup", file, "--angle", "60"}, 2,
+         "cannot save " + file + ": member 'linkage.lc' is 200 mm"},
+        {"a name too long", {"linkage", "--name", std::string(201, 'n'), "--save-setup", file}, 2, "'name'"},
+        {"a folder that does not exist",
+         {"linkage", "--save-setup", (folder / "missing" / "wing.vservo").string(), "--angle", "60"}, 1,
+         "could not save " + (folder / "missing" / "wing.vservo").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandResult r = run(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_TRUE(folder.names().empty());
     }
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// Replacing a file's contents so that a crash or a full disk never leaves it half
+// written. Internal to the setup library.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varnet::setup_detail {
+
+// Writes `text` to a new temporary file in `file`'s folder, flushes it to the disk and
+// renames it over `file`: a reader then finds the old contents or the new ones, never a
+// part. Nothing when done; else why not, for a person ("No space left on device"), with
+// `file` as it was and the temporary file removed.
+std::optional<std::string> replace_file_contents(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace varnet::setup_detail

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop program's command line: `varnet-analyser [--port DEVICE] [--simulate]`.
+// The desktop program's command line:
+// `varnet-analyser [--port DEVICE] [--simulate] [--reset-settings] [FILE.vservo]`.
 
 #include <optional>
 #include <span>
@@ -10,6 +11,8 @@ namespace varnet {
 struct AnalyserOptions {
     std::optional<std::string> port;  // a device path to use instead of the classic names
     bool simulate = false;            // run the simulated transmitter on a pseudo-terminal
+    bool reset_settings = false;      // forget what earlier runs remembered
+    std::optional<std::string> setup_file;  // a servo setup to open at start
 };
 
 struct CommandLineResult {

@@ -4,6 +4,7 @@
 #include "app/analyser_application.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "app/program_settings.h"
 #include "app/simulated_cable.h"
 #include "app/window_set.h"
 #include "serial/serial_link.h"
@@ -13,6 +14,20 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+namespace {
+
+// The settings store checked, or emptied on request, before the windows take what it
+// remembers; the port remembered unless the command line names one.
+void take_remembered_settings(const varnet::AnalyserOptions& options) {
+    if (options.reset_settings) varnet::forget_settings();
+    for (const QString& warning : varnet::check_settings_store()) std::cerr << warning.toStdString() << '\n';
+    if (!options.port && !options.simulate) {
+        if (const auto port = varnet::remembered_port()) varnet::serial_link.port_name = *port;
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -34,6 +49,7 @@ int main(int argc, char** argv) {
         varnet::serial_link.port_name = varnet::simulated_cable_port();
     }
     if (options.port) varnet::serial_link.port_name = *options.port;
+    take_remembered_settings(options);
 
     varnet::create_windows();
     if (const QScreen* screen = Form1->screen()) varnet::place_main_window(screen->availableGeometry());
@@ -42,6 +58,12 @@ int main(int argc, char** argv) {
     // rather than waiting for the window manager, makes the first picture appear also
     // where nothing hands the focus to a new window.
     Form1->activateWindow();
+    if (options.setup_file) {
+        // The built-in setup is drawn first, so that a bad file's message box, which
+        // waits for its OK, stands over the picture that stays rather than a blank one.
+        Form1->FormActivate();
+        Form1->open_setup(QString::fromLocal8Bit(options.setup_file->c_str()));
+    }
     app.exec();
     varnet::destroy_windows();
     varnet::stop_simulated_cable();

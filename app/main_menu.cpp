@@ -1,6 +1,7 @@
 // The main window's menu commands and the Geometry button.
 #include "app/main_window.h"
 
+#include "app/program_settings.h"
 #include "app/simulated_cable.h"
 #include "platform/form_print.h"
 #include "platform/message_box.h"
@@ -40,9 +41,7 @@ void TForm1::connect_menu() {
     }
     connect(ui.COMN1, &QMenu::aboutToShow, this, &TForm1::list_more_ports);
 
-    connect(ui.Loadservo1, &QAction::triggered, this, &TForm1::Loadservo1Click);
-    connect(ui.Saveservo1, &QAction::triggered, this, &TForm1::Saveservo1Click);
-    connect(ui.Saveservoas1, &QAction::triggered, this, &TForm1::Saveservoas1Click);
+    connect_setup_commands();
     connect(ui.PrinterSetup1, &QAction::triggered, this, &TForm1::PrinterSetup1Click);
     connect(ui.Print1, &QAction::triggered, this, &TForm1::Print1Click);
     connect(ui.Quit1, &QAction::triggered, this, &TForm1::Quit1Click);
@@ -54,14 +53,13 @@ void TForm1::connect_menu() {
     connect(ui.Contact1, &QAction::triggered, this, &TForm1::Contact1Click);
     connect(ui.GeomB, &QPushButton::clicked, this, &TForm1::GeomBClick);
 
+    // A port remembered from an earlier run carries its mark.
+    if (QAction* chosen = port_item(QString::fromStdString(serial_link.port_name))) chosen->setChecked(true);
+
     // Neither window had a way in from the main window; the View menu offers both.
     ui.View1->addAction("Parameters", this, &TForm1::Detailed1Click);
     ui.View1->addAction("Channel assignment", this, &TForm1::Assign1Click);
 }
-
-void TForm1::Loadservo1Click() { message_box(not_yet, " "); }
-void TForm1::Saveservo1Click() { message_box(not_yet, " "); }
-void TForm1::Saveservoas1Click() { message_box(not_yet, " "); }
 
 void TForm1::PrinterSetup1Click() { printer_setup(this); }
 
@@ -130,6 +128,8 @@ void TForm1::choose_port(QAction* item) {
     }
     item->setChecked(true);
     serial_link.port_name = port.toStdString();
+    // The simulated transmitter's device is new at every run: nothing to remember.
+    if (port.toStdString() != simulated_cable_port()) remember_port(serial_link.port_name);
 }
 
 QAction* TForm1::port_item(const QString& port) const {

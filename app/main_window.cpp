@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "app/program_settings.h"
+#include "app/window_set.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/number_format.h"
@@ -85,6 +87,12 @@ bool TForm1::event(QEvent* e) {
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {
+    if (!may_replace_setup()) {
+        e->ignore();
+        return;
+    }
+    remember_channel(channel_table.mon_channel);
+    remember_window_places();
     FormClose();
     QMainWindow::closeEvent(e);
 }

@@ -5,6 +5,7 @@
 
 #include "model/linkage_solver.h"
 #include "serial/channel_table.h"
+#include "setup/servo_setup.h"
 #include "ui_main_window.h"
 
 #include <QMainWindow>
@@ -53,6 +54,22 @@ public:
     void Detailed1Click();
     void Assign1Click();
 
+    // The servo setup on disk. Opening reports a bad file in a message box and changes
+    // nothing; true when the setup was opened or saved.
+    bool open_setup(const QString& file);
+    bool save_setup();
+    bool save_setup_as();
+    // The file the setup was last loaded from or saved to; empty before either.
+    const QString& setup_file() const { return setup_file_; }
+    // True when the linkage, the scale or the monitored channel differ from the setup
+    // as last loaded or saved (from the start values before either).
+    bool setup_changed() const;
+    // The caption names the setup and marks unsaved changes.
+    void show_setup_caption();
+    // Binds the Parameters window's Servo menu to the setup commands, and the controls
+    // that change the setup to the caption. Once the other windows exist.
+    void connect_setup_windows();
+
     // What the solver shows and moves.
     int linkage_view_height() const override;
     void show_readout(varnet::Readout readout, double value) override;
@@ -90,8 +107,23 @@ private:
     QAction* port_item(const QString& port) const;
     void list_more_ports();
 
+    void connect_setup_commands();
+    void mark_unsaved_changes_on(const QObject& window);
+    // Save, discard or cancel: false when the user cancelled or the save failed.
+    bool may_replace_setup();
+    varnet::ServoSetup current_setup() const;
+    void take_setup(const varnet::ServoSetup& setup, const QString& file);
+    bool write_setup(const QString& file);
+    void setup_now_on_disk(const varnet::ServoSetup& setup, const QString& file);
+    void list_recent_setups();
+
     QActionGroup* port_group_ = nullptr;
     std::vector<QAction*> more_port_items_;
+
+    QString setup_file_;
+    // The setup as last loaded or saved, with the members this program only carries.
+    varnet::ServoSetup saved_setup_;
+    std::vector<QAction*> recent_setup_items_;
 
     std::string decimal_separator_;  // the system's, for every read-out
 };

@@ -1,6 +1,7 @@
 #include "window_set.h"
 
 #include "app/main_window.h"
+#include "app/program_settings.h"
 #include "platform/forms.h"
 #include "platform/window_place.h"
 #include "windows/all_serv.h"
@@ -10,14 +11,25 @@
 #include "windows/parameters.h"
 #include "windows/servo_ass.h"
 
+#include <QGuiApplication>
 #include <QScreen>
 
 #include <array>
+#include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace varnet {
 
 namespace {
+
+// Where a window stood in an earlier run comes first, as long as a screen still shows
+// that place.
+FirstPlace remembered_first_place(const QWidget& window, FirstPlace otherwise) {
+    const std::optional<QPoint> place = remembered_place(window);
+    if (!place || !QGuiApplication::screenAt(*place)) return otherwise;
+    return [place = *place] { return place; };
+}
 
 // Closing an auxiliary window only hides it, and only the main window's closing ends
 // the program, whatever else is open.
@@ -26,7 +38,8 @@ Window* create_auxiliary(FirstPlace first_place = {}) {
     auto* window = new Window();
     window->setAttribute(Qt::WA_QuitOnClose, false);
     keep_controls_whole(*window);
-    keep_place(*window, std::move(first_place));
+    keep_place(*window, remembered_first_place(*window, std::move(first_place)));
+    remember_place_when_hidden(*window);
     return window;
 }
 
@@ -54,9 +67,14 @@ void create_windows() {
     Geometry = create_auxiliary<TGeometry>();
     MS_Form = create_auxiliary<TMS_Form>();
     QObject::connect(MS_Form, &TMS_Form::visibility_changed, Form1->ui.Multiservo1, &QAction::setChecked);
+    Form1->connect_setup_windows();
 }
 
 void place_main_window(const QRect& area) {
+    if (const std::optional<QPoint> place = remembered_place(*Form1); place && QGuiApplication::screenAt(*place)) {
+        Form1->setGeometry(QRect(*place, Form1->size()));
+        return;
+    }
     const int room_below = All_servos->height() + frame_allowance;
     Form1->move(centre_leaving_room_below(area, Form1->size() + QSize(0, frame_allowance), room_below));
 }
@@ -64,6 +82,13 @@ void place_main_window(const QRect& area) {
 QPoint all_channels_first_place(const QRect& area) {
     const std::array keep_clear{on_screen(*Form1->ui.Image1), on_screen(*Form1->ui.Image2)};
     return place_beside(area, Form1->frameGeometry(), framed_size(*All_servos), keep_clear) + inside_offset();
+}
+
+void remember_window_places() {
+    for (const QWidget* window : std::initializer_list<const QWidget*>{Form1, ParmsForm, Servo_assign, All_servos,
+                                                                       HelpForm, Geometry, MS_Form}) {
+        if (window->isVisible()) remember_place(*window);
+    }
 }
 
 void destroy_windows() {

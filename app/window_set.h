@@ -20,4 +20,7 @@ void place_main_window(const QRect& area);
 // the main window, or where it covers least of the main window's linkage view and chart.
 QPoint all_channels_first_place(const QRect& area);
 
+// The places of the windows on screen now, for the next run.
+void remember_window_places();
+
 }  // namespace varnet

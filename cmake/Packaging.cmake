@@ -15,6 +15,10 @@ if(VARNET_WITH_QT)
           DESTINATION ${varnet_icon_dir}/scalable/apps)
   install(FILES ${PROJECT_SOURCE_DIR}/data/icons/varnet-analyser.png
           DESTINATION ${varnet_icon_dir}/256x256/apps)
+  # The servo setup's file type, so that a file manager opens setups with the analyser;
+  # the shared-mime-info package's trigger adds it to the system's database.
+  install(FILES ${PROJECT_SOURCE_DIR}/data/varnet-analyser.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 endif()
 
 set(CPACK_GENERATOR DEB)

@@ -5,6 +5,10 @@
 #include "platform/number_format.h"
 #include "windows/print_window.h"
 
+#include <QSignalBlocker>
+
+#include <cmath>
+
 using namespace varnet;
 
 TGeometry* Geometry = nullptr;
@@ -103,6 +107,23 @@ void TGeometry::B_hoffClick() { ui.SB_hoff->setValue(default_position(linkage_pa
 void TGeometry::B_torqClick() {
     linkage_params.torq.value = linkage_params.torq.default_value;
     ui.B_torq->setText(whole(static_cast<int>(linkage_params.torq.value)));
+}
+
+void TGeometry::show_parameters() {
+    const auto stand = [](QScrollBar& bar, double position) {
+        const QSignalBlocker quiet(bar);
+        bar.setValue(static_cast<int>(std::lround(position)));
+    };
+    const LinkageParameters& p = linkage_params;
+    stand(*ui.SB_lc, p.lc.value);
+    stand(*ui.SB_lg, p.lg.value);
+    stand(*ui.SB_lv, p.lv.value);
+    stand(*ui.SB_voff, p.voff.value);
+    stand(*ui.SB_hoff, p.hoff.value);
+    stand(*ui.SB_torq, p.torq.value);
+    stand(*ui.SB_abc, 90 - p.abc.value);
+    stand(*ui.SB_ag, 90 - p.ag.value);
+    FormActivate();
 }
 
 void TGeometry::Button1Click() { print_window(*this); }

@@ -32,6 +32,11 @@ public:
     void Button1Click();
     void Button7Click();
 
+    // The bars and their reset captions follow the linkage parameters, loaded from a
+    // setup, without their change handlers: those would round the values to the bars'
+    // whole positions.
+    void show_parameters();
+
     Ui::TGeometry ui;
 };
 

@@ -122,3 +122,13 @@ void TParmsForm::Alldefaults1Click() {
 }
 
 void TParmsForm::Print1Click() { print_window(*this); }
+
+void TParmsForm::show_setup_name(const QString& name) {
+    // The field keeps its caption until a setup has a name. A long name is cut short
+    // with an ellipsis; its tool tip holds it whole.
+    const QString shown = name.isEmpty() ? QString("Servo_name") : name;
+    const int room = ui.Servo_name->contentsRect().width() - 2 * ui.Servo_name->margin() - 4;
+    ui.Servo_name->setText(ui.Servo_name->fontMetrics().elidedText(shown, Qt::ElideRight, room));
+    ui.Servo_name->setToolTip(name);
+    FormActivate();
+}

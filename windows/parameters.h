@@ -24,6 +24,10 @@ public:
     void Alldefaults1Click();
     void Print1Click();
 
+    // A setup was loaded or saved: its name in the name field, empty for none, and the
+    // list and the values Cancel returns to taken afresh.
+    void show_setup_name(const QString& name);
+
     // The current line, 0 to 10.
     int parm_line = 0;
     // The scale and the servo arm as they were at the last activation, for Cancel.

@@ -2,9 +2,11 @@
 
 #include "app/shared_state.h"
 #include "app/window_set.h"
+#include "platform/file_dialog.h"
 #include "platform/message_box.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QTest>
 
 namespace varnet::testing {
@@ -14,6 +16,10 @@ void AnalyserFixture::SetUp() {
     message_box_override = [this](const QString& text, const QString& caption) {
         messages << caption + ": " + text;
     };
+    file_dialog_override = [](FileDialogKind, const QString&) { return QString(); };
+    unsaved_question_override = [](const QString&, const QString&) { return UnsavedAnswer::discard; };
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, settings_folder.path());
     create_windows();
 }
 
@@ -21,6 +27,8 @@ void AnalyserFixture::TearDown() {
     Form1->close();  // runs the close handler, which releases an open port
     destroy_windows();
     message_box_override = nullptr;
+    file_dialog_override = nullptr;
+    unsaved_question_override = nullptr;
 }
 
 void AnalyserFixture::start() {

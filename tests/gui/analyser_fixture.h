@@ -1,11 +1,13 @@
 #pragma once
 // The analyser's seven windows on a fresh process-wide state, with message boxes
-// recorded instead of shown, for tests that drive the real widgets offscreen.
+// recorded instead of shown, file dialogs cancelled, unsaved changes discarded, and
+// a settings store of their own, for tests that drive the real widgets offscreen.
 
 #include "app/main_window.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,9 @@ protected:
     static QString image_path(const QString& file_name);
 
     QStringList messages;  // "caption: text" of every message box, in order
+    // The settings store of this test alone: the user's own is never touched, and
+    // nothing one test remembers reaches the next.
+    QTemporaryDir settings_folder;
 };
 
 }  // namespace varnet::testing

@@ -103,8 +103,7 @@ TEST_F(MainMenu, portCannotChangeOnceOpened) {
 
 TEST_F(MainMenu, placeholdersAnswerToBeDevelopped) {
     start();
-    for (QAction* item : {Form1->ui.Loadservo1, Form1->ui.Saveservo1, Form1->ui.Saveservoas1, Form1->ui.F1,
-                          Form1->ui.E1}) {
+    for (QAction* item : {Form1->ui.F1, Form1->ui.E1}) {
         messages.clear();
         item->trigger();
         EXPECT_EQ(messages, QStringList{" : To be developped"}) << item->text().toStdString();

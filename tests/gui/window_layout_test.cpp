@@ -5,6 +5,7 @@
 #include "analyser_fixture.h"
 #include "layout_check.h"
 
+#include "platform/file_dialog.h"
 #include "platform/form_print.h"
 #include "platform/message_box.h"
 #include "serial/serial_link.h"
@@ -91,7 +92,16 @@ TEST_F(WindowLayout, everyMessageBoxOfTheMenusShowsItsWholeCaptionAndText) {
         const char* name;
         std::function<void()> raise;
     } cases[] = {
-        {"load-servo", [] { Form1->ui.Loadservo1->trigger(); }},
+        {"load-servo-missing-file",
+         [] {
+             file_dialog_override = [](FileDialogKind, const QString&) { return "/no-such-folder/servo.vservo"; };
+             Form1->ui.Loadservo1->trigger();
+         }},
+        {"save-servo-into-missing-folder",
+         [] {
+             file_dialog_override = [](FileDialogKind, const QString&) { return "/no-such-folder/servo.vservo"; };
+             Form1->ui.Saveservoas1->trigger();
+         }},
         {"language", [] { Form1->ui.F1->trigger(); }},
         {"about", [] { Form1->ui.About2->trigger(); }},
         {"contact", [] { Form1->ui.Contact1->trigger(); }},

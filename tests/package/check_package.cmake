@@ -2,6 +2,7 @@
 # control fields and contents, unpacks it there and runs both programs from it.
 # Everything it writes stays in WORK_DIR, which each run starts afresh.
 #   CPACK, DPKG, DPKG_DEB  the tools
+#   UPDATE_MIME_DATABASE   optional: shared-mime-info's tool, to read the file type
 #   CPACK_CONFIG           the build tree's CPackConfig.cmake
 #   WORK_DIR               a folder of the build tree for the package and its unpacked files
 #   VERSION                the project version the package must carry
@@ -61,6 +62,7 @@ foreach(file
     usr/bin/varnet-analyser
     usr/share/varnet/HelpE.txt
     usr/share/applications/varnet-analyser.desktop
+    usr/share/mime/packages/varnet-analyser.xml
     usr/share/icons/hicolor/scalable/apps/varnet-analyser.svg
     usr/share/icons/hicolor/256x256/apps/varnet-analyser.png)
   if(NOT EXISTS ${root}/${file})
@@ -69,8 +71,22 @@ foreach(file
 endforeach()
 file(READ ${root}/usr/share/applications/varnet-analyser.desktop entry)
 expect_match("desktop entry" "\nName=Varnet signal analyser\n" "${entry}")
-expect_match("desktop entry" "\nExec=varnet-analyser\n" "${entry}")
+# The file manager hands over the setup file that was opened.
+expect_match("desktop entry" "\nExec=varnet-analyser %f\n" "${entry}")
 expect_match("desktop entry" "\nIcon=varnet-analyser\n" "${entry}")
+expect_match("desktop entry" "\nMimeType=application/x-vservo;\n" "${entry}")
+file(READ ${root}/usr/share/mime/packages/varnet-analyser.xml mime)
+expect_match("file type" "<mime-type type=\"application/x-vservo\">" "${mime}")
+expect_match("file type" "<glob pattern=\"\\*\\.vservo\"/>" "${mime}")
+if(UPDATE_MIME_DATABASE)
+  # The database the tool builds from the package's description alone maps the
+  # extension to the type, as a file manager will.
+  set(mime_root ${WORK_DIR}/mime)
+  file(COPY ${root}/usr/share/mime/packages DESTINATION ${mime_root})
+  run_checked("update-mime-database" ignored ${UPDATE_MIME_DATABASE} ${mime_root})
+  file(READ ${mime_root}/globs2 globs)
+  expect_match("file type database" "\n[0-9]+:application/x-vservo:\\*\\.vservo\n" "${globs}")
+endif()
 
 # The sweep runs from 45 to 135 degrees in steps of 0.1: a header and 901 rows.
 run_checked("varnet linkage --sweep" sweep ${root}/usr/bin/varnet linkage --sweep)

@@ -1,0 +1,123 @@
+#include "program_settings.h"
+
+#include "serial/channel_table.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QSerialPortInfo>
+#include <QSettings>
+#include <QWidget>
+
+#include <memory>
+
+namespace varnet {
+
+namespace {
+
+constexpr const char* port_key = "port";
+constexpr const char* recent_key = "recentSetups";
+constexpr const char* channel_key = "monitoredChannel";
+constexpr const char* places_group = "windowPlaces/";
+
+// The names fix where the store lies; they do not depend on the application object,
+// so that the tests' own application finds the same store.
+std::unique_ptr<QSettings> open_store() {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, "varnet", "varnet-analyser");
+}
+
+QString place_key(const QWidget& window) { return places_group + window.objectName(); }
+
+// An adapter unplugged since the last run is not chosen again. Device files count as
+// well as the ports the system lists, since not every serial device is listed.
+bool port_exists(const QString& port) {
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        if (info.systemLocation() == port || info.portName() == port) return true;
+    }
+    return QFileInfo::exists(port);
+}
+
+}  // namespace
+
+QStringList check_settings_store() {
+    auto store = open_store();
+    if (store->status() == QSettings::NoError) return {};
+    // The toolkit never writes over a file it could not parse, so the damaged one is put
+    // aside, kept for whoever wants to look at it, and the store starts empty.
+    const QString file = store->fileName();
+    store.reset();
+    const QString aside = file + ".damaged";
+    QFile::remove(aside);
+    const QString kept = QFile::rename(file, aside) ? QString(" (kept as %1)").arg(aside) : QString();
+    return {QString("varnet-analyser: warning: the remembered settings in %1 could not be read and were ignored%2; "
+                    "the program starts with its built-in settings")
+                .arg(file, kept)};
+}
+
+void forget_settings() { open_store()->clear(); }
+
+std::optional<std::string> remembered_port() {
+    const QString port = open_store()->value(port_key).toString();
+    if (port.isEmpty() || !port_exists(port)) return std::nullopt;
+    return port.toStdString();
+}
+
+void remember_port(const std::string& port) { open_store()->setValue(port_key, QString::fromStdString(port)); }
+
+QStringList recent_setups() {
+    QStringList files = open_store()->value(recent_key).toStringList();
+    files.removeAll(QString());
+    files.removeDuplicates();
+    return files.mid(0, recent_setup_limit);
+}
+
+void remember_recent_setup(const QString& file) {
+    QStringList files = recent_setups();
+    files.removeAll(file);
+    files.prepend(file);
+    open_store()->setValue(recent_key, files.mid(0, recent_setup_limit));
+}
+
+void forget_recent_setup(const QString& file) {
+    QStringList files = recent_setups();
+    files.removeAll(file);
+    open_store()->setValue(recent_key, files);
+}
+
+std::optional<int> remembered_channel() {
+    bool is_number = false;
+    const int channel = open_store()->value(channel_key).toInt(&is_number);
+    if (!is_number || channel < 1 || channel > channel_count) return std::nullopt;
+    return channel;
+}
+
+void remember_channel(int channel) { open_store()->setValue(channel_key, channel); }
+
+std::optional<QPoint> remembered_place(const QWidget& window) {
+    const QVariant place = open_store()->value(place_key(window));
+    if (!place.canConvert<QPoint>()) return std::nullopt;
+    return place.toPoint();
+}
+
+void remember_place(const QWidget& window) { open_store()->setValue(place_key(window), window.geometry().topLeft()); }
+
+namespace {
+
+class PlaceRecorder : public QObject {
+public:
+    explicit PlaceRecorder(QWidget& window) : QObject(&window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Hide) remember_place(window_);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
+}  // namespace
+
+void remember_place_when_hidden(QWidget& window) { window.installEventFilter(new PlaceRecorder(window)); }
+
+}  // namespace varnet

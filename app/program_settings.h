@@ -1,0 +1,46 @@
+#pragma once
+// What the program remembers between runs, in the platform's settings store: the last
+// port chosen, the recent setups, the monitored channel and the places of the windows.
+// A damaged store costs the user these memories, never the start of the program.
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace varnet {
+
+inline constexpr int recent_setup_limit = 8;
+
+// Looks at the store once at start. A store that cannot be parsed is put aside and
+// the program remembers afresh; the returned lines (for standard error) say so. Values
+// of the wrong kind are ignored when they are read.
+QStringList check_settings_store();
+
+// Everything remembered, gone (`--reset-settings`).
+void forget_settings();
+
+// The port chosen last, when one was remembered and it still exists.
+std::optional<std::string> remembered_port();
+void remember_port(const std::string& port);
+
+// Newest first, at most recent_setup_limit, each file once.
+QStringList recent_setups();
+void remember_recent_setup(const QString& file);
+void forget_recent_setup(const QString& file);
+
+std::optional<int> remembered_channel();
+void remember_channel(int channel);
+
+// Where the inside of `window` stood when it was last hidden or the program ended,
+// keyed by the window's object name.
+std::optional<QPoint> remembered_place(const QWidget& window);
+void remember_place(const QWidget& window);
+// Remembers the place of `window` each time it is hidden.
+void remember_place_when_hidden(QWidget& window);
+
+}  // namespace varnet

@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 #include "model/linkage_solver.h"
+#include "model/servo_load.h"
 #include "setup/servo_setup.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ namespace {
 constexpr std::string_view usage =
     "usage: varnet linkage [--setup FILE] [--lc MM] [--lg MM] [--abc DEG] [--ag DEG]\n"
     "                      [--lv MM] [--hoff MM] [--voff MM] [--torq NCM] [--readouts]\n"
+    "                      [--statics] [--speed KMH --span MM [--density KG_M3]\n"
+    "                      [--hinge-factor K]]\n"
     "                      [--save-setup FILE [--name TEXT]]\n"
     "                      (--angle DEG [--angle DEG ...] | --sweep)\n"
     "\n"
@@ -37,12 +40,23 @@ constexpr std::string_view usage =
     "  --angle DEG   a servo angle to solve; repeat for more, solved in order\n"
     "  --sweep       the chart's sweep: 45 to 135 degrees in steps of 0.1\n"
     "  --readouts    add the main window's read-out texts as columns\n"
+    "  --statics     add the exact statics: gearing (surface degrees per servo degree),\n"
+    "                horn_torque_exact_ncm, rod_force_n and dead_centre (horn, arm, none)\n"
+    "  --speed KMH   airspeed; with --span adds the air load on the surface:\n"
+    "                hinge_moment_ncm, servo_torque_needed_ncm, torque_margin (implies\n"
+    "                --statics)\n"
+    "  --span MM     span of the control surface\n"
+    "  --density KG_M3  air density, 0.3 to 1.5 (default 1.225, sea level)\n"
+    "  --hinge-factor K  calibrates the flat-plate hinge moment (default 1)\n"
     "  --save-setup FILE  write this geometry as a servo setup file (with --setup, the\n"
     "                file's other members too); --angle and --sweep are then optional\n"
     "  --name TEXT   the name of the setup that --save-setup writes\n"
     "\n"
     "Exit status: 0 done; 1 a setup file could not be read or written; 2 bad arguments\n"
     "or an invalid setup file. On 1 and 2 nothing is printed on standard output.\n";
+
+constexpr std::string_view statics_header = ",gearing,horn_torque_exact_ncm,rod_force_n,dead_centre";
+constexpr std::string_view air_load_header = ",hinge_moment_ncm,servo_torque_needed_ncm,torque_margin";
 
 constexpr std::string_view header =
     "servo_angle,status,input_deg,input_percent,input_us,surf_angle,throw_mm,torque_ratio,"
@@ -74,6 +88,9 @@ struct LinkageRequest {
     std::vector<double> angles;
     bool sweep = false;
     bool readouts = false;
+    bool statics = false;
+    // The air load's inputs as given; the load is tabulated when speed and span are.
+    std::optional<double> speed_kmh, span_mm, density, hinge_factor;
     std::optional<std::string> setup_file;
     std::optional<std::string> save_file;
     std::optional<std::string> name;
@@ -96,6 +113,44 @@ const char* status_name(SolveStatus status) {
     return "";
 }
 
+const char* dead_centre_name(DeadCentre dead_centre) {
+    switch (dead_centre) {
+    case DeadCentre::none: return "none";
+    case DeadCentre::horn: return "horn";
+    case DeadCentre::arm: return "arm";
+    }
+    return "";
+}
+
+bool wants_air_load(const LinkageRequest& request) { return request.speed_kmh.has_value(); }
+bool wants_statics(const LinkageRequest& request) { return request.statics || wants_air_load(request); }
+
+AirLoadInputs air_load_inputs(const LinkageRequest& request) {
+    AirLoadInputs inputs;
+    inputs.speed_kmh = request.speed_kmh.value_or(0.0);
+    inputs.span_mm = request.span_mm.value_or(0.0);
+    inputs.density = request.density.value_or(inputs.density);
+    inputs.hinge_factor = request.hinge_factor.value_or(inputs.hinge_factor);
+    return inputs;
+}
+
+// The statics and air-load fields of a row; empty where the pose is not valid.
+void write_load_fields(std::ostream& out, const LinkageRequest& request, const LinkageState& s) {
+    if (!wants_statics(request)) return;
+    const size_t count = wants_air_load(request) ? 7 : 4;
+    if (solve_status(s) != SolveStatus::ok) {
+        out << std::string(count, ',');
+        return;
+    }
+    const LinkageStatics statics = linkage_statics(request.params, s);
+    out << ',' << shortest(statics.gearing) << ',' << shortest(statics.horn_torque_exact_ncm) << ','
+        << shortest(statics.rod_force_n) << ',' << dead_centre_name(statics.dead_centre);
+    if (!wants_air_load(request)) return;
+    const AirLoad load = air_load(air_load_inputs(request), request.params, s, statics);
+    out << ',' << shortest(load.hinge_moment_ncm) << ',' << shortest(load.servo_torque_needed_ncm) << ','
+        << shortest(load.torque_margin);
+}
+
 void write_row(std::ostream& out, double angle, const LinkageRequest& request, const LinkageState& s,
                const ReadoutRecorder& readouts) {
     const SolveStatus status = solve_status(s);
@@ -112,6 +167,7 @@ void write_row(std::ostream& out, double angle, const LinkageRequest& request, c
     if (request.readouts) {
         for (const auto& [readout, name] : readout_columns) out << ',' << readouts.text(readout);
     }
+    write_load_fields(out, request, s);
     out << '\n';
 }
 
@@ -127,6 +183,35 @@ constexpr std::array parameter_options{
     LengthOption{"--ag", &LinkageParameters::ag, false},    LengthOption{"--hoff", &LinkageParameters::hoff, false},
     LengthOption{"--voff", &LinkageParameters::voff, false}, LengthOption{"--torq", &LinkageParameters::torq, false},
 };
+
+// The air load's options: what each value must be, as said in a refusal.
+struct LoadOption {
+    std::string_view name;
+    std::optional<double> LinkageRequest::*member;
+    bool (*accepts)(double);
+    std::string_view wanted;
+};
+
+constexpr std::array load_options{
+    LoadOption{"--speed", &LinkageRequest::speed_kmh, [](double v) { return v >= 0; },
+               "an airspeed in km/h of 0 or more"},
+    LoadOption{"--span", &LinkageRequest::span_mm, [](double v) { return v >= 0; }, "a span in mm of 0 or more"},
+    LoadOption{"--density", &LinkageRequest::density, [](double v) { return v >= 0.3 && v <= 1.5; },
+               "an air density in kg/m3 from 0.3 to 1.5"},
+    LoadOption{"--hinge-factor", &LinkageRequest::hinge_factor, [](double v) { return v > 0; },
+               "a hinge-moment factor greater than 0"},
+};
+
+// What is missing among the air load's options, or nothing.
+std::optional<std::string> air_load_options_fault(const LinkageRequest& request) {
+    if (request.speed_kmh.has_value() != request.span_mm.has_value()) {
+        return "--speed and --span go together: give both for the air load";
+    }
+    if ((request.density || request.hinge_factor) && !request.speed_kmh) {
+        return "--density and --hinge-factor refine the air load: give --speed KMH and --span MM too";
+    }
+    return std::nullopt;
+}
 
 // The options that name a file or the setup's name: their value, kept as given.
 std::optional<std::string> LinkageRequest::*text_option(std::string_view name) {
@@ -150,10 +235,17 @@ std::variant<LinkageRequest, std::string> parse_request(std::span<const std::str
             request.readouts = true;
             continue;
         }
+        if (name == "--statics") {
+            request.statics = true;
+            continue;
+        }
         const auto* parameter = std::find_if(parameter_options.begin(), parameter_options.end(),
                                              [&](const LengthOption& o) { return o.name == name; });
         const auto text_member = text_option(name);
-        if (name != "--angle" && parameter == parameter_options.end() && text_member == nullptr) {
+        const auto* load_option = std::find_if(load_options.begin(), load_options.end(),
+                                               [&](const LoadOption& o) { return o.name == name; });
+        if (name != "--angle" && parameter == parameter_options.end() && text_member == nullptr &&
+            load_option == load_options.end()) {
             return "unknown option '" + name + "' (see 'varnet linkage --help')";
         }
         const auto text = reader.value();
@@ -169,11 +261,19 @@ std::variant<LinkageRequest, std::string> parse_request(std::span<const std::str
             request.angles.push_back(*number);
             continue;
         }
+        if (load_option != load_options.end()) {
+            if (!load_option->accepts(*number)) {
+                return "option " + name + ": '" + *text + "' is not " + std::string(load_option->wanted);
+            }
+            request.*(load_option->member) = *number;
+            continue;
+        }
         if (parameter->positive && !(*number > 0)) {
             return "option " + name + ": '" + *text + "' is not a positive length in mm";
         }
         request.geometry.emplace_back(parameter->parameter, *number);
     }
+    if (auto fault = air_load_options_fault(request)) return *fault;
     if (request.sweep && !request.angles.empty()) return "give either --angle or --sweep, not both";
     if (request.name && !request.save_file) {
         return "--name names the setup that --save-setup writes: give --save-setup FILE too";
@@ -202,6 +302,7 @@ std::optional<int> save_setup(const LinkageRequest& request, ServoSetup base, st
     setup.name = request.name.value_or(std::move(base.name));
     setup.notes = std::move(base.notes);
     setup.unknown_members = std::move(base.unknown_members);
+    setup.load = base.load;
     if (auto fault = check_setup(setup)) {
         err << "varnet linkage: cannot save " << *request.save_file << ": " << *fault << '\n';
         return 2;
@@ -222,6 +323,8 @@ void write_table(const LinkageRequest& request, std::ostream& out) {
     if (request.readouts) {
         for (const auto& [readout, name] : readout_columns) out << ',' << name;
     }
+    if (wants_statics(request)) out << statics_header;
+    if (wants_air_load(request)) out << air_load_header;
     out << '\n';
     if (request.sweep) {
         sweep_servo_travel(request.params, state, &readouts,

@@ -60,6 +60,28 @@ constexpr std::array linkage_members{
     LinkageMember{"voff", &SetupLinkage::voff, &LinkageParameters::voff, {-100, 100, "mm"}},
     LinkageMember{"torq", &SetupLinkage::torq, &LinkageParameters::torq, {1, 150, "N.cm"}},
 };
+// A value of the air load's inputs, and what it must be in words.
+struct LoadMember {
+    std::string_view key;
+    double AirLoadInputs::*field;
+    bool required;  // the others take their usual values when absent
+    bool (*accepts)(double);
+    std::string_view unit;
+    std::string_view rule;
+};
+
+constexpr std::array load_members{
+    LoadMember{"speed_kmh", &AirLoadInputs::speed_kmh, true, [](double v) { return v >= 0; }, "km/h", "0 or more"},
+    LoadMember{"span_mm", &AirLoadInputs::span_mm, true, [](double v) { return v >= 0; }, "mm", "0 or more"},
+    // Thinner than at 9,000 m or denser than in arctic cold at sea level is a mistake.
+    LoadMember{"density", &AirLoadInputs::density, false, [](double v) { return v >= 0.3 && v <= 1.5; }, "kg/m3",
+               "between 0.3 and 1.5 kg/m3"},
+    LoadMember{"hinge_factor", &AirLoadInputs::hinge_factor, false, [](double v) { return v > 0; }, "",
+               "greater than 0"},
+    LoadMember{"safety_factor", &AirLoadInputs::safety_factor, false, [](double v) { return v > 0; }, "",
+               "greater than 0"},
+};
+
 constexpr ValueRange scale_range{start_parameters.scale.min, start_parameters.scale.max, ""};
 constexpr ValueRange channel_range{1, channel_count, ""};
 constexpr std::size_t name_max_characters = 200;
@@ -67,11 +89,15 @@ constexpr std::size_t notes_max_characters = 10'000;
 
 // The members this program reads, by the object that holds them ("" for the top).
 bool is_known_member(std::string_view object, std::string_view key) {
-    constexpr std::array<std::string_view, 7> top{"format", "version", "name", "notes", "linkage", "view", "monitor"};
+    constexpr std::array<std::string_view, 8> top{"format", "version", "name",    "notes",
+                                                  "linkage", "view",   "monitor", "load"};
     if (object.empty()) return std::find(top.begin(), top.end(), key) != top.end();
     if (object == "linkage") {
         return std::any_of(linkage_members.begin(), linkage_members.end(),
                            [&](const LinkageMember& m) { return m.key == key; });
+    }
+    if (object == "load") {
+        return std::any_of(load_members.begin(), load_members.end(), [&](const LoadMember& m) { return m.key == key; });
     }
     return (object == "view" && key == "scale") || (object == "monitor" && key == "channel");
 }
@@ -112,6 +138,14 @@ void check_text(std::string_view path, const std::string& text, std::size_t max_
     }
 }
 
+void check_load_value(const LoadMember& m, double value) {
+    const std::string path = "load." + std::string(m.key);
+    if (!std::isfinite(value)) refuse("member '" + path + "' is not a finite number");
+    if (!m.accepts(value)) {
+        refuse("member '" + path + "' is " + with_unit(value, {0, 0, m.unit}) + "; it must be " + std::string(m.rule));
+    }
+}
+
 void check_values(const ServoSetup& setup) {
     check_text("name", setup.name, name_max_characters);
     check_text("notes", setup.notes, notes_max_characters);
@@ -120,6 +154,9 @@ void check_values(const ServoSetup& setup) {
     }
     check_range("view.scale", setup.scale, scale_range);
     check_range("monitor.channel", setup.channel, channel_range);
+    if (setup.load) {
+        for (const LoadMember& m : load_members) check_load_value(m, (*setup.load).*m.field);
+    }
 }
 
 std::string a_type_name(const Json& value) {
@@ -188,6 +225,16 @@ int channel_of(const Json& value) {
     return static_cast<int>(channel);
 }
 
+AirLoadInputs load_of(const Json& object) {
+    AirLoadInputs load;
+    for (const LoadMember& m : load_members) {
+        const Json* value = number_member(object, "load", m.key);
+        if (m.required) value = &required(value, path_of("load", m.key));
+        if (value != nullptr) load.*m.field = value->get<double>();
+    }
+    return load;
+}
+
 void read_members(const Json& document, ServoSetup& setup) {
     if (const Json* name = text_member(document, "name")) setup.name = name->get<std::string>();
     if (const Json* notes = text_member(document, "notes")) setup.notes = notes->get<std::string>();
@@ -202,6 +249,7 @@ void read_members(const Json& document, ServoSetup& setup) {
     if (const Json* monitor = object_member(document, "monitor")) {
         if (const Json* channel = number_member(*monitor, "monitor", "channel")) setup.channel = channel_of(*channel);
     }
+    if (const Json* load = object_member(document, "load")) setup.load = load_of(*load);
 }
 
 // The members of `document` this program does not read, in the order the writer puts
@@ -209,7 +257,7 @@ void read_members(const Json& document, ServoSetup& setup) {
 // A setup saved and read again then compares equal to the one saved.
 Json unknown_members_of(const Json& document) {
     Json unknown = Json::object();
-    for (const std::string_view object : {"linkage", "view", "monitor"}) {
+    for (const std::string_view object : {"linkage", "view", "monitor", "load"}) {
         const auto found = document.find(object);
         if (found == document.end()) continue;
         Json inner = Json::object();
@@ -257,6 +305,9 @@ void add_unknown_members(Json& document, const std::string& unknown_text) {
     if (!unknown.is_object()) return;
     for (const auto& [key, value] : unknown.items()) {
         if (!document.contains(key)) {
+            // What was left of a known object the setup no longer has (its air load
+            // removed) would make the file unreadable on its own.
+            if (is_known_member("", key)) continue;
             document[key] = value;
         } else if (document[key].is_object() && value.is_object()) {
             for (const auto& [inner_key, inner_value] : value.items()) {
@@ -320,10 +371,16 @@ std::string setup_text(const ServoSetup& setup) {
     document["version"] = setup_format_version;
     document["name"] = setup.name;
     document["notes"] = setup.notes;
-    Json& linkage = document["linkage"] = Json::object();
-    for (const LinkageMember& m : linkage_members) linkage[std::string(m.key)] = number_value(setup.linkage.*m.field);
+    Json& linkage_object = document["linkage"] = Json::object();
+    for (const LinkageMember& m : linkage_members) {
+        linkage_object[std::string(m.key)] = number_value(setup.linkage.*m.field);
+    }
     document["view"]["scale"] = number_value(setup.scale);
     document["monitor"]["channel"] = setup.channel;
+    if (setup.load) {
+        Json& load = document["load"] = Json::object();
+        for (const LoadMember& m : load_members) load[std::string(m.key)] = number_value((*setup.load).*m.field);
+    }
     add_unknown_members(document, setup.unknown_members);
     return document.dump(2) + "\n";
 }

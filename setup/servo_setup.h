@@ -4,6 +4,7 @@
 // one writer that the command line and the desktop program share. No window toolkit.
 
 #include "model/linkage_parameters.h"
+#include "model/servo_load.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -41,6 +42,8 @@ struct ServoSetup {
     SetupLinkage linkage;
     double scale = 1.0;  // the ruler's scale, within the Parameters window's bounds
     int channel = 1;     // the monitored channel, 1 to 12
+    // The Servo load window's inputs; absent in a setup saved before they existed.
+    std::optional<AirLoadInputs> load;
     // Members this program does not know, at any depth, as read: written back unchanged
     // when the setup is saved again. A JSON object's text, with the known objects'
     // members first, as the writer puts them back, so that a setup saved and read again

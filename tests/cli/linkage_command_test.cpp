@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -146,6 +147,15 @@ TEST(LinkageCommand, badInputIsRefusedWithExitStatus2AndNoOutput) {
         {{"linkage", "--setup"}, {"--setup", "value"}},
         {{"linkage", "--setup=", "--angle", "90"}, {"--setup", "file name"}},
         {{"linkage", "--name", "Rudder", "--angle", "90"}, {"--name", "--save-setup"}},
+        {{"linkage", "--speed", "-1", "--span", "500", "--angle", "90"}, {"--speed", "-1"}},
+        {{"linkage", "--speed", "40", "--span", "-5", "--angle", "90"}, {"--span", "-5"}},
+        {{"linkage", "--speed", "fast", "--span", "500", "--angle", "90"}, {"--speed", "fast"}},
+        {{"linkage", "--speed", "40", "--span", "500", "--density", "0.29", "--angle", "90"}, {"--density", "0.29"}},
+        {{"linkage", "--speed", "40", "--span", "500", "--density", "1.51", "--angle", "90"}, {"--density", "1.51"}},
+        {{"linkage", "--speed", "40", "--span", "500", "--hinge-factor", "0", "--angle", "90"}, {"--hinge-factor", "0"}},
+        {{"linkage", "--speed", "40", "--angle", "90"}, {"--speed", "--span"}},
+        {{"linkage", "--span", "500", "--angle", "90"}, {"--speed", "--span"}},
+        {{"linkage", "--density", "1.1", "--angle", "90"}, {"--density", "--speed"}},
         {{"frobnicate"}, {"frobnicate"}},
         {{}, {"usage"}},
     };
@@ -167,6 +177,102 @@ TEST(LinkageCommand, helpPrintsUsageAndSucceeds) {
         EXPECT_NE(r.out.find("usage: varnet"), std::string::npos);
         EXPECT_EQ(r.err, "");
     }
+}
+
+constexpr const char* readout_header = ",ac_label,ac_perc_label,ac_micro_label,avolet_label,DebatV,Force_label,Torq_label";
+constexpr const char* statics_header = ",gearing,horn_torque_exact_ncm,rod_force_n,dead_centre";
+constexpr const char* air_load_header = ",hinge_moment_ncm,servo_torque_needed_ncm,torque_margin";
+
+// The statics of a row agree with the rows solved a thousandth of a degree either side:
+// the gearing with the surface's turn, the horn torque with the servo's torque over it.
+TEST(LinkageCommand, staticsColumnsAgreeWithTheNeighbouringPoses) {
+    const CommandResult r =
+        run({"linkage", "--statics", "--angle", "59.999", "--angle", "60", "--angle", "60.001", "--angle", "9.9"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = lines_of(r.out);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], std::string(header) + statics_header);
+    const auto row = fields_of(lines[2]);
+    ASSERT_EQ(row.size(), 20u);
+    const double surface_turn = std::stod(fields_of(lines[3])[5]) - std::stod(fields_of(lines[1])[5]);
+    const double gearing = std::stod(row[16]);
+    EXPECT_NEAR(gearing, surface_turn / 0.002, 1e-5);
+    EXPECT_NEAR(std::stod(row[17]), 40 / std::fabs(gearing), 1e-9);
+    EXPECT_GT(std::stod(row[18]), 0);
+    EXPECT_EQ(row[19], "none");
+
+    const auto failed = fields_of(lines[4]);
+    ASSERT_EQ(failed.size(), 20u);
+    EXPECT_EQ(failed[1], "arm_range");
+    for (size_t i = 16; i < failed.size(); ++i) EXPECT_EQ(failed[i], "") << "field " << i;
+}
+
+TEST(LinkageCommand, deadCentreColumnNamesTheJointNearIt) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* dead_centre;
+    } cases[] = {
+        {"arm nearly along the rod", {"--angle", "20"}, "arm"},
+        {"horn nearly along the rod", {"--ag", "130", "--angle", "112"}, "horn"},
+        {"both well clear", {"--angle", "60"}, "none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"linkage", "--statics"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CommandResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(fields_of(lines_of(r.out)[1]).back(), c.dead_centre);
+    }
+}
+
+// With the default 100 mm chord, 36 km/h (10 m/s) at sea level on a 500 mm span gives a
+// normal force of 61.25 Pa x 0.05 m2 x |sin| at 5 cm: 15.3125 N.cm x |sin(surface angle)|.
+TEST(LinkageCommand, airLoadColumnsFromSpeedAndSpan) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        double moment_per_sine;
+    } cases[] = {
+        {"sea level", {"--speed", "36", "--span", "500"}, 15.3125},
+        {"half the density, twice the factor", {"--speed", "36", "--span", "500", "--density", "0.6125",
+                                                "--hinge-factor", "2"}, 15.3125},
+        {"twice the span", {"--speed", "36", "--span", "1000"}, 30.625},
+        {"twice the speed", {"--speed=72", "--span", "500"}, 61.25},
+        {"standing still", {"--speed", "0", "--span", "500"}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args{"linkage", "--angle", "45"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const CommandResult r = run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto lines = lines_of(r.out);
+        EXPECT_EQ(lines[0], std::string(header) + statics_header + air_load_header);
+        const auto row = fields_of(lines[1]);
+        ASSERT_EQ(row.size(), 23u);
+        const double moment = c.moment_per_sine * std::fabs(std::sin(std::stod(row[5]) * 3.14159265358979 / 180));
+        EXPECT_NEAR(std::stod(row[20]), moment, 1e-6);
+        const double needed = moment * std::fabs(std::stod(row[16]));
+        EXPECT_NEAR(std::stod(row[21]), needed, 1e-6);
+        if (needed == 0) {
+            EXPECT_EQ(row[22], "inf");
+        } else {
+            EXPECT_NEAR(std::stod(row[22]), 40 / needed, 1e-6 * 40 / needed);
+        }
+    }
+}
+
+TEST(LinkageCommand, loadColumnsComeAfterTheReadoutsAndStayEmptyOnAFailedRow) {
+    const CommandResult r = run({"linkage", "--readouts", "--speed", "40", "--span", "450", "--angle", "9.9"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = lines_of(r.out);
+    EXPECT_EQ(lines[0], std::string(header) + readout_header + statics_header + air_load_header);
+    const auto failed = fields_of(lines[1]);
+    ASSERT_EQ(failed.size(), 30u);
+    EXPECT_EQ(failed[16], "80");
+    for (size_t i = 23; i < failed.size(); ++i) EXPECT_EQ(failed[i], "") << "field " << i;
 }
 
 const std::string example_setup = VARNET_EXAMPLES_FOLDER "/left-aileron.vservo";
@@ -263,6 +369,20 @@ TEST(LinkageCommand, saveSetupFromAFileKeepsItsOtherMembers) {
     const SetupReadResult read = read_setup_file(file);
     ASSERT_TRUE(std::holds_alternative<ServoSetup>(read)) << std::get<SetupError>(read).message;
     EXPECT_TRUE(std::get<ServoSetup>(read) == expected) << setup_text(std::get<ServoSetup>(read));
+}
+
+TEST(LinkageCommand, saveSetupFromAFileKeepsItsAirLoad) {
+    test::ScratchFolder folder;
+    auto original = std::get<ServoSetup>(read_setup_file(example_setup));
+    original.load = AirLoadInputs{40, 450, 1.1, 0.9, 2};
+    const std::string from = (folder / "with-load.vservo").string();
+    const std::string to = (folder / "copy.vservo").string();
+    ASSERT_EQ(save_setup_file(from, original), std::nullopt);
+    const CommandResult r = run({"linkage", "--setup", from, "--lc", "18", "--save-setup", to});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const SetupReadResult read = read_setup_file(to);
+    ASSERT_TRUE(std::holds_alternative<ServoSetup>(read)) << std::get<SetupError>(read).message;
+    EXPECT_EQ(std::get<ServoSetup>(read).load, original.load);
 }
 
 TEST(LinkageCommand, aSetupThatCannotBeSavedGivesItsStatusAndNoTable) {

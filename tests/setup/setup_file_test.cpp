@@ -104,6 +104,25 @@ TEST(SetupReader, refusesEachBadFileWithOneMessageNamingFileAndMember) {
          "member 'monitor.channel' is 13; it must lie between 1 and 12", true},
         {"channel 2.5", setup_with(good_linkage + R"(, "monitor": {"channel": 2.5})"),
          "member 'monitor.channel' must be a whole number", true},
+        {"load not an object", setup_with(good_linkage + R"(, "load": 40)"),
+         "member 'load' must be an object, not a number", true},
+        {"load without its span", setup_with(good_linkage + R"(, "load": {"speed_kmh": 40})"),
+         "member 'load.span_mm' is missing", true},
+        {"speed as text", setup_with(good_linkage + R"(, "load": {"speed_kmh": "40", "span_mm": 500})"),
+         "member 'load.speed_kmh' must be a number, not a string", true},
+        {"negative speed", setup_with(good_linkage + R"(, "load": {"speed_kmh": -1, "span_mm": 500})"),
+         "member 'load.speed_kmh' is -1 km/h; it must be 0 or more", true},
+        {"negative span", setup_with(good_linkage + R"(, "load": {"speed_kmh": 40, "span_mm": -0.5})"),
+         "member 'load.span_mm' is -0.5 mm; it must be 0 or more", true},
+        {"air too thin", setup_with(good_linkage + R"(, "load": {"speed_kmh": 40, "span_mm": 500, "density": 0.29})"),
+         "member 'load.density' is 0.29 kg/m3; it must be between 0.3 and 1.5 kg/m3", true},
+        {"air too dense", setup_with(good_linkage + R"(, "load": {"speed_kmh": 40, "span_mm": 500, "density": 1.51})"),
+         "member 'load.density' is 1.51 kg/m3; it must be between 0.3 and 1.5 kg/m3", true},
+        {"hinge factor 0", setup_with(good_linkage + R"(, "load": {"speed_kmh": 40, "span_mm": 500, "hinge_factor": 0})"),
+         "member 'load.hinge_factor' is 0; it must be greater than 0", true},
+        {"negative safety factor",
+         setup_with(good_linkage + R"(, "load": {"speed_kmh": 40, "span_mm": 500, "safety_factor": -1.5})"),
+         "member 'load.safety_factor' is -1.5; it must be greater than 0", true},
         {"nested 65 deep", setup_with(good_linkage + R"(, "deep": )" + std::string(65, '[') + std::string(65, ']')),
          "the JSON nests deeper than 64 levels", false},
     };
@@ -189,8 +208,9 @@ ServoSetup every_member_set() {
     setup.linkage = {12.345678901234567, 3, 50, 130, 299.9, 30.25, -100, 1.5};
     setup.scale = 0.1;
     setup.channel = 12;
-    setup.unknown_members =
-        R"({"linkage":{"rod":{"mm":1.5}},"view":{"grid":[1,{"a":null}]},"monitor":{"trim":-3},"colour":"red"})";
+    setup.load = AirLoadInputs{40.5, 650.123456789, 0.3, 0.85, 2};
+    setup.unknown_members = R"({"linkage":{"rod":{"mm":1.5}},"view":{"grid":[1,{"a":null}]},"monitor":{"trim":-3},)"
+                            R"("load":{"gusts":true},"colour":"red"})";
     return setup;
 }
 
@@ -247,7 +267,27 @@ TEST(SetupParameters, applyingASetupSetsTheValuesAndMarksTheGeometryChanged) {
     expected.name.clear();
     expected.notes.clear();
     expected.unknown_members.clear();
+    expected.load.reset();  // the air load is no linkage parameter
     EXPECT_EQ(setup_of(params, 12), expected);
+}
+
+TEST(SetupLoad, speedAndSpanAloneTakeTheUsualDensityAndFactors) {
+    const SetupReadResult result =
+        parse_setup(setup_with(good_linkage + R"(, "load": {"span_mm": 450, "speed_kmh": 40})"), "aileron.vservo");
+    ASSERT_NE(setup_in(result), nullptr) << error_in(result)->message;
+    ASSERT_TRUE(setup_in(result)->load.has_value());
+    EXPECT_EQ(*setup_in(result)->load, (AirLoadInputs{40, 450, 1.225, 1.0, 1.5}));
+}
+
+TEST(SetupLoad, removingTheLoadLeavesAReadableFileWithoutIt) {
+    const SetupReadResult first = parse_setup(
+        setup_with(good_linkage + R"(, "load": {"speed_kmh": 40, "span_mm": 450, "gusts": true})"), "aileron.vservo");
+    ASSERT_NE(setup_in(first), nullptr) << error_in(first)->message;
+    ServoSetup without = *setup_in(first);
+    without.load.reset();
+    const SetupReadResult again = parse_setup(setup_text(without), "aileron.vservo");
+    ASSERT_NE(setup_in(again), nullptr) << error_in(again)->message;
+    EXPECT_FALSE(setup_in(again)->load.has_value());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "windows/parameters.h"
 #include "windows/print_window.h"
 #include "windows/servo_ass.h"
+#include "windows/servo_load.h"
 
 #include <QActionGroup>
 #include <QSerialPortInfo>
@@ -59,6 +60,7 @@ void TForm1::connect_menu() {
     // Neither window had a way in from the main window; the View menu offers both.
     ui.View1->addAction("Parameters", this, &TForm1::Detailed1Click);
     ui.View1->addAction("Channel assignment", this, &TForm1::Assign1Click);
+    ui.View1->addAction("Servo load", this, &TForm1::show_servo_load);
 }
 
 void TForm1::PrinterSetup1Click() { printer_setup(this); }
@@ -108,6 +110,12 @@ void TForm1::GeomBClick() {
 void TForm1::Detailed1Click() { ParmsForm->exec(); }
 
 void TForm1::Assign1Click() { Servo_assign->exec(); }
+
+void TForm1::show_servo_load() {
+    ServoLoad->show();
+    ServoLoad->raise();
+    ServoLoad->activateWindow();
+}
 
 void TForm1::choose_port(QAction* item) {
     if (serial_link.comm_open) {

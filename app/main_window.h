@@ -53,6 +53,8 @@ public:
     // Show the Parameters and Channel assignment windows, modally.
     void Detailed1Click();
     void Assign1Click();
+    // Shows the Servo load window, modelessly.
+    void show_servo_load();
 
     // The servo setup on disk. Opening reports a bad file in a message box and changes
     // nothing; true when the setup was opened or saved.

@@ -10,6 +10,7 @@
 #include "windows/all_serv.h"
 #include "windows/geom.h"
 #include "windows/parameters.h"
+#include "windows/servo_load.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,7 +42,7 @@ std::filesystem::path as_path(const QString& file) {
 // with it but are not the user's to change here.
 auto compared_values(const ServoSetup& s) {
     const SetupLinkage& l = s.linkage;
-    return std::make_tuple(l.lc, l.lg, l.abc, l.ag, l.lv, l.hoff, l.voff, l.torq, s.scale, s.channel);
+    return std::make_tuple(l.lc, l.lg, l.abc, l.ag, l.lv, l.hoff, l.voff, l.torq, s.scale, s.channel, s.load);
 }
 
 // A file with no name of its own goes by its file name.
@@ -82,6 +83,7 @@ void TForm1::connect_setup_windows() {
                                   static_cast<QObject*>(All_servos)}) {
         mark_unsaved_changes_on(*window);
     }
+    connect(ServoLoad, &TServoLoad::inputs_changed, this, &TForm1::show_setup_caption);
     check_channel_choice(channel_table.mon_channel);
 }
 
@@ -120,6 +122,7 @@ void TForm1::take_setup(const ServoSetup& setup, const QString& file) {
     channel_table.mon_channel = setup.channel;
     check_channel_choice(setup.channel);
     Geometry->show_parameters();
+    ServoLoad->show_inputs(setup.load.value_or(TServoLoad::default_inputs()));
     setup_now_on_disk(setup, file);
     // The linkage view and the chart show the setup at once, not at the next activation.
     refresh();
@@ -162,6 +165,9 @@ ServoSetup TForm1::current_setup() const {
     setup.name = saved_setup_.name;
     setup.notes = saved_setup_.notes;
     setup.unknown_members = saved_setup_.unknown_members;
+    // A setup gains a load only once the window's inputs leave their defaults, so that
+    // the files of those who never use the window stay as they were.
+    if (saved_setup_.load || ServoLoad->inputs() != TServoLoad::default_inputs()) setup.load = ServoLoad->inputs();
     return setup;
 }
 

@@ -10,6 +10,7 @@
 #include "windows/multis.h"
 #include "windows/parameters.h"
 #include "windows/servo_ass.h"
+#include "windows/servo_load.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -66,6 +67,7 @@ void create_windows() {
     HelpForm = create_auxiliary<THelpForm>();
     Geometry = create_auxiliary<TGeometry>();
     MS_Form = create_auxiliary<TMS_Form>();
+    ServoLoad = create_auxiliary<TServoLoad>();
     QObject::connect(MS_Form, &TMS_Form::visibility_changed, Form1->ui.Multiservo1, &QAction::setChecked);
     Form1->connect_setup_windows();
 }
@@ -86,13 +88,14 @@ QPoint all_channels_first_place(const QRect& area) {
 
 void remember_window_places() {
     for (const QWidget* window : std::initializer_list<const QWidget*>{Form1, ParmsForm, Servo_assign, All_servos,
-                                                                       HelpForm, Geometry, MS_Form}) {
+                                                                       HelpForm, Geometry, MS_Form, ServoLoad}) {
         if (window->isVisible()) remember_place(*window);
     }
 }
 
 void destroy_windows() {
     // The reverse order: the main window last, since the others may still report to it.
+    delete ServoLoad;
     delete MS_Form;
     delete Geometry;
     delete HelpForm;
@@ -100,6 +103,7 @@ void destroy_windows() {
     delete Servo_assign;
     delete ParmsForm;
     delete Form1;
+    ServoLoad = nullptr;
     MS_Form = nullptr;
     Geometry = nullptr;
     HelpForm = nullptr;

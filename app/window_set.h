@@ -1,5 +1,5 @@
 #pragma once
-// The program's seven windows, created once at start in a fixed order (the main window
+// The program's eight windows, created once at start in a fixed order (the main window
 // first) and kept until the end; the auxiliary ones are only shown and hidden, and each
 // comes back where its user left it.
 

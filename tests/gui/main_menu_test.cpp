@@ -81,7 +81,7 @@ TEST_F(MainMenu, portMenuOffersTheCommandLineDeviceAndTheSimulatedTransmitter) {
     // The chosen simulation really feeds MONITOR mode.
     QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
     ASSERT_TRUE(serial_link.comm_open) << messages.join("\n").toStdString();
-    QTRY_VERIFY_WITH_TIMEOUT(channel_table.frames_completed > 0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return channel_table.frames_completed > 0; }, 5000));
 }
 
 TEST_F(MainMenu, portCannotChangeOnceOpened) {

@@ -64,7 +64,8 @@ TEST_F(MonitorMode, showsEveryChannelAndDrivesTheServoFromTheChosenOne) {
     };
     const Column expected[] = {{0, "0"}, {-100, "-100"}, {100, "100"}, {10, "11"},
                                {-1, "-1"}, {-125, "-158"}, {125, "148"}};
-    QTRY_COMPARE_WITH_TIMEOUT(All_servos->percent_label(6)->text(), QString("-158"), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return All_servos->percent_label(6)->text() == "-158"; }, 5000))
+        << "shows " << All_servos->percent_label(6)->text().toStdString();
     for (int n = 1; n <= 7; ++n) {
         const Column& c = expected[n - 1];
         EXPECT_EQ(All_servos->bar(n)->value(), c.bar) << "channel " << n;
@@ -77,7 +78,8 @@ TEST_F(MonitorMode, showsEveryChannelAndDrivesTheServoFromTheChosenOne) {
 
     QTest::mouseClick(All_servos->ui.RadioButton5, Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(channel_table.mon_channel, 5);
-    QTRY_COMPARE_WITH_TIMEOUT(Form1->ui.Ch_mon_label->text(), QString("5"), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form1->ui.Ch_mon_label->text() == "5"; }, 2000))
+        << "shows " << Form1->ui.Ch_mon_label->text().toStdString();
     EXPECT_DOUBLE_EQ(linkage.servo_angle, 90.0 + 45.0 / 83.0);
 }
 
@@ -99,7 +101,8 @@ TEST_F(MonitorMode, portIsOpenedOnceAcrossModeSwitchesAndGivenBackOnClose) {
     EXPECT_TRUE(monitor_on);
     EXPECT_TRUE(All_servos->isVisible());
     EXPECT_EQ(serial_link.reader_thread.get(), reader);
-    QTRY_COMPARE_WITH_TIMEOUT(All_servos->percent_label(1)->text(), QString("-37"), 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return All_servos->percent_label(1)->text() == "-37"; }, 5000))
+        << "shows " << All_servos->percent_label(1)->text().toStdString();
 
     Form1->close();
     EXPECT_EQ(serial_link.reader_thread, nullptr);
@@ -115,10 +118,10 @@ TEST_F(MonitorMode, geometryChangeRebuildsTheChartOnceNotEveryTick) {
     stream({150});
     start();
     press_mode_button();
-    QTRY_VERIFY_WITH_TIMEOUT(Form1->ui.avolet_label->text() != "0.0", 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form1->ui.avolet_label->text() != "0.0"; }, 5000));
     linkage_params.lc.value = 25.0;
     linkage_params.geom_dirty = true;
-    QTRY_VERIFY_WITH_TIMEOUT(!linkage_params.geom_dirty, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !linkage_params.geom_dirty; }, 2000));
     // A mark in a corner the chart never draws on: only a rebuild would paint it over.
     view_images.chart.set_pixel(1, 1, clRed);
     for (int tick = 0; tick < 3; ++tick) Form1->Timer1Timer();
@@ -151,7 +154,7 @@ TEST_F(MonitorMode, transmitterGoneEndsMonitorOnceAndFreesThePortChoice) {
     press_mode_button();
     ASSERT_TRUE(monitor_on);
     transmitter->stop();  // the far end of the cable goes away
-    QTRY_VERIFY_WITH_TIMEOUT(!monitor_on, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor_on; }, 5000));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().contains("disconnected")) << messages.front().toStdString();
     EXPECT_FALSE(serial_link.comm_open);

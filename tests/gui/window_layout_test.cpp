@@ -15,6 +15,7 @@
 #include "windows/multis.h"
 #include "windows/parameters.h"
 #include "windows/servo_ass.h"
+#include "windows/servo_load.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -47,6 +48,7 @@ std::vector<WindowCase> every_window() {
         {"help", [] { HelpForm->show(); return static_cast<QWidget*>(HelpForm); }},
         {"geometry", [] { Form1->ui.GeomB->click(); return static_cast<QWidget*>(Geometry); }},
         {"multi-servos", [] { Form1->ui.Multiservo1->trigger(); return static_cast<QWidget*>(MS_Form); }},
+        {"servo-load", [] { Form1->show_servo_load(); return static_cast<QWidget*>(ServoLoad); }},
     };
 }
 

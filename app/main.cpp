@@ -1,4 +1,4 @@
-// The desktop program's entry: reads the command line, creates the seven windows, runs
+// The desktop program's entry: reads the command line, creates the windows, runs
 // the message loop until the main window closes.
 
 #include "app/analyser_application.h"

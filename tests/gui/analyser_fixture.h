@@ -1,5 +1,5 @@
 #pragma once
-// The analyser's seven windows on a fresh process-wide state, with message boxes
+// The analyser's windows on a fresh process-wide state, with message boxes
 // recorded instead of shown, file dialogs cancelled, unsaved changes discarded, and
 // a settings store of their own, for tests that drive the real widgets offscreen.
 

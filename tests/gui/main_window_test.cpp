@@ -11,6 +11,7 @@
 #include "windows/multis.h"
 #include "windows/parameters.h"
 #include "windows/servo_ass.h"
+#include "windows/servo_load.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -54,7 +55,7 @@ TEST_F(MainWindow, startsAloneInManualModeWithTheLinkageCentred) {
     start();
     const Ui::TForm1& ui = Form1->ui;
     EXPECT_EQ(Form1->windowTitle(), "Varnet signal analyser ");
-    for (QWidget* auxiliary : std::initializer_list<QWidget*>{ParmsForm, Servo_assign, All_servos, HelpForm, Geometry, MS_Form}) {
+    for (QWidget* auxiliary : std::initializer_list<QWidget*>{ParmsForm, Servo_assign, All_servos, HelpForm, Geometry, MS_Form, ServoLoad}) {
         EXPECT_FALSE(auxiliary->isVisible()) << auxiliary->windowTitle().toStdString();
     }
     EXPECT_FALSE(monitor_on);

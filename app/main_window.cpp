@@ -12,6 +12,7 @@
 #include "serial/serial_link.h"
 #include "windows/all_serv.h"
 #include "windows/multis.h"
+#include "windows/servo_load.h"
 
 #include <QCloseEvent>
 #include <QLocale>
@@ -105,8 +106,9 @@ void TForm1::refresh(const std::function<double()>& servo_angle) {
     // The drawing starts here and never before the rebuild above, so the view always
     // shows a rest layout and a chart that match the parameters.
     draw_linkage_view();
-    ui.Image1->update();
-    if (MS_Form) MS_Form->ui.Image1->update();
+    ui.Image1->showChanges();
+    if (MS_Form) MS_Form->ui.Image1->showChanges();
+    if (ServoLoad) ServoLoad->pose_changed();
 }
 
 void TForm1::MonManBClick() {
@@ -196,7 +198,7 @@ void TForm1::RedrawBClick() {
     // Solve for the bar's own position, so that the picture matches the command rather
     // than the last step of the chart's sweep.
     refresh([this] { return manual_servo_angle(); });
-    ui.Image2->update();
+    ui.Image2->showChanges();
 }
 
 void TForm1::Multiservo1Click() { MS_Form->setVisible(ui.Multiservo1->isChecked()); }
@@ -228,5 +230,5 @@ void TForm1::set_servoman_position(int position) { ui.SB_servoman->setValue(posi
 
 void TForm1::valid_pose_solved() {
     draw_chart_markers_if_ready();
-    ui.Image2->update();
+    ui.Image2->showChanges();
 }

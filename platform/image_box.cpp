@@ -1,23 +1,96 @@
 #include "image_box.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cstring>
+
 namespace varnet {
+
+namespace {
+
+// Rows bounded together: small enough that a change at each end of the picture does not
+// repaint all between, large enough that a slanted line is a few rectangles, not hundreds.
+constexpr int band_rows = 16;
+
+// The first and one past the last pixel in which two rows of 32-bit pixels differ, or an
+// empty span.
+std::pair<int, int> changed_span(const QRgb* before, const QRgb* after, int width) {
+    int left = 0;
+    while (left < width && before[left] == after[left]) ++left;
+    if (left == width) return {0, 0};
+    int right = width;
+    while (before[right - 1] == after[right - 1]) --right;
+    return {left, right};
+}
+
+QRect changed_in_band(const QImage& before, const QImage& after, int top, int bottom) {
+    const int width = after.width();
+    const auto row_bytes = static_cast<size_t>(width) * sizeof(QRgb);
+    int left = width;
+    int right = 0;
+    int first = -1;
+    int last = -1;
+    for (int y = top; y < bottom; ++y) {
+        if (std::memcmp(before.constScanLine(y), after.constScanLine(y), row_bytes) == 0) continue;
+        const auto [from, to] = changed_span(reinterpret_cast<const QRgb*>(before.constScanLine(y)),
+                                             reinterpret_cast<const QRgb*>(after.constScanLine(y)), width);
+        left = std::min(left, from);
+        right = std::max(right, to);
+        if (first < 0) first = y;
+        last = y;
+    }
+    if (first < 0) return {};
+    return QRect(QPoint(left, first), QPoint(right - 1, last));
+}
+
+}  // namespace
+
+QRegion changed_region(const QImage& before, const QImage& after) {
+    if (before.size() != after.size() || before.format() != after.format() || after.depth() != 32) {
+        return QRegion(after.rect());
+    }
+    QRegion changed;
+    for (int top = 0; top < after.height(); top += band_rows) {
+        const QRect band = changed_in_band(before, after, top, std::min(top + band_rows, after.height()));
+        if (!band.isEmpty()) changed += band;
+    }
+    return changed;
+}
 
 ImageBox::ImageBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void ImageBox::setImage(const QImage* image) {
     image_ = image;
+    painted_ = QImage();
     update();
 }
 
-void ImageBox::paintEvent(QPaintEvent*) {
+void ImageBox::showChanges() {
+    // A hidden control is painted whole when it shows again.
+    if (!image_ || !isVisible()) return;
+    const QRegion changed = changed_region(painted_, *image_);
+    if (!changed.isEmpty()) update(changed);
+}
+
+void ImageBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (image_) {
-        painter.drawImage(0, 0, *image_);
-    } else {
+    if (!image_) {
         painter.fillRect(rect(), Qt::white);
+        return;
     }
+    for (const QRect& area : event->region()) painter.drawImage(area.topLeft(), *image_, area);
+    // Keep what the screen now has: a whole copy from a paint of the whole picture, then
+    // the rectangles each paint renews. Until the first whole paint changed_region sees
+    // a difference in size and so repaints everything.
+    if (painted_.size() != image_->size() || painted_.format() != image_->format()) {
+        if ((QRegion(image_->rect() & rect()) - event->region()).isEmpty()) painted_ = image_->copy();
+        return;
+    }
+    QPainter keep(&painted_);
+    keep.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& area : event->region()) keep.drawImage(area.topLeft(), *image_, area);
 }
 
 }  // namespace varnet

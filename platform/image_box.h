@@ -3,6 +3,7 @@
 // QImage, the control only repaints from it, so the picture stays between drawings.
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 namespace varnet {
@@ -16,12 +17,23 @@ public:
     void setImage(const QImage* image);
     const QImage* image() const { return image_; }
 
+    // Repaints, after a new drawing into the image, only the pixels it changed, and
+    // nothing when it came out the same: a drawing redone on every display tick then
+    // costs the screen no more than what moved.
+    void showChanges();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     const QImage* image_ = nullptr;
+    // The image as last painted, to tell what a drawing changed.
+    QImage painted_;
 };
+
+// The parts of `after` that differ from `before`, as a few rectangles: the changes of
+// each band of rows bounded by one. Everything when the two differ in size or format.
+QRegion changed_region(const QImage& before, const QImage& after);
 
 }  // namespace varnet
 

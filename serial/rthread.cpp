@@ -5,6 +5,20 @@
 
 namespace varnet {
 
+namespace {
+
+// Reads one byte from the link's port and decodes it; notes a device that has gone.
+void read_channel_byte(SerialLink& link, ChannelTable& table) {
+    std::uint8_t byte = 0;
+    switch (link.comm_handle.read_byte(byte)) {
+    case SerialPort::Read::byte: decode_channel_byte(table, byte); break;
+    case SerialPort::Read::nothing: break;
+    case SerialPort::Read::device_lost: link.device_lost.store(true); break;
+    }
+}
+
+}  // namespace
+
 RThread::RThread(SerialLink& link, ChannelTable& table) : link_(link), table_(table) { Start(); }
 
 void RThread::Execute() {
@@ -12,27 +26,15 @@ void RThread::Execute() {
     // close_port asks to stop before it releases the wait, so a release that comes even
     // before this line is seen by the loop condition.
     port.watch_for_bytes();
+    // No look at the queue before the wait: the wait itself returns at once while bytes
+    // are queued, so each arrival costs one wait and one read, and a silent line costs
+    // no processor time.
     while (!Terminated() && !link_.device_lost.load()) {
-        // Drain the queue without waiting; wait only when it is empty, so that a silent
-        // line costs no processor time.
-        if (port.queued_bytes() > 0) {
-            read_channel_byte(link_, table_);
-            continue;
-        }
         switch (port.wait_for_byte()) {
         case SerialPort::Wait::byte_arrived: read_channel_byte(link_, table_); break;
         case SerialPort::Wait::released: break;
         case SerialPort::Wait::device_lost: link_.device_lost.store(true); break;
         }
-    }
-}
-
-void read_channel_byte(SerialLink& link, ChannelTable& table) {
-    std::uint8_t byte = 0;
-    switch (link.comm_handle.read_byte(byte)) {
-    case SerialPort::Read::byte: decode_channel_byte(table, byte); break;
-    case SerialPort::Read::nothing: break;
-    case SerialPort::Read::device_lost: link.device_lost.store(true); break;
     }
 }
 

@@ -21,8 +21,4 @@ private:
     ChannelTable& table_;
 };
 
-// Reads at most one byte from the link's port and decodes it; notes a device that has
-// gone in the link. Called only when a byte is queued or has just been signalled.
-void read_channel_byte(SerialLink& link, ChannelTable& table);
-
 }  // namespace varnet

@@ -4,7 +4,36 @@
 #include "serial/channel_table.h"
 #include "windows/print_window.h"
 
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionComplex>
+
 TAll_servos* All_servos = nullptr;
+
+namespace {
+
+// Draws the bars exactly as the application's style does, but in strips of 64 rows. Qt's
+// raster engine hands any blend of 96 rows or more to its thread pool; for a 150-pixel
+// bar that moves on every display tick, waking those threads and waiting for them cost
+// more than the drawing itself (measured: half of the bars' painting time).
+class StripSliderStyle final : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        if (control != CC_Slider) return QProxyStyle::drawComplexControl(control, option, painter, widget);
+        constexpr int strip_rows = 64;
+        const QRect area = option->rect;
+        for (int top = area.top(); top <= area.bottom(); top += strip_rows) {
+            painter->save();
+            painter->setClipRect(QRect(area.left(), top, area.width(), strip_rows),
+                                 painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            painter->restore();
+        }
+    }
+};
+
+}  // namespace
 
 TAll_servos::TAll_servos(QWidget* parent) : QDialog(parent) {
     ui.setupUi(this);
@@ -13,6 +42,12 @@ TAll_servos::TAll_servos(QWidget* parent) : QDialog(parent) {
              ui.Bar7, ui.Bar8, ui.Bar9, ui.Bar10, ui.Bar11, ui.Bar12};
     percent_labels_ = {ui.C1P_L, ui.C2P_L, ui.C3P_L, ui.C4P_L,  ui.C5P_L,  ui.C6P_L,
                        ui.C7P_L, ui.C8P_L, ui.C9P_L, ui.C10P_L, ui.C11P_L, ui.C12P_L};
+    bar_style_ = new StripSliderStyle;
+    bar_style_->setParent(this);
+    for (QSlider* bar : bars_) bar->setStyle(bar_style_);
+    // The percent labels change on every tick and cover nothing but the window's plain
+    // background: filling it themselves spares repainting the window beneath each one.
+    for (QLabel* label : percent_labels_) label->setAutoFillBackground(true);
     const std::array radios{ui.RadioButton1, ui.RadioButton2, ui.RadioButton3,  ui.RadioButton4,
                             ui.RadioButton5, ui.RadioButton6, ui.RadioButton7,  ui.RadioButton8,
                             ui.RadioButton9, ui.RadioButton10, ui.RadioButton11, ui.RadioButton12};

@@ -10,6 +10,7 @@
 
 class QLabel;
 class QSlider;
+class QStyle;
 
 class TAll_servos : public QDialog {
     Q_OBJECT
@@ -29,6 +30,8 @@ public:
 private:
     std::array<QSlider*, 12> bars_{};
     std::array<QLabel*, 12> percent_labels_{};
+    // The bars' drawing, owned by the window.
+    QStyle* bar_style_ = nullptr;
 };
 
 extern TAll_servos* All_servos;

@@ -1,0 +1,117 @@
+// The picture control repaints only what a drawing changed, and never leaves the screen
+// behind the picture.
+#include "platform/image_box.h"
+
+#include <QEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+// Failures name the rectangles rather than the bytes of the region.
+void PrintTo(const QRegion& region, std::ostream* out) {
+    *out << "{";
+    for (const QRect& r : region) *out << " " << r.width() << "x" << r.height() << "+" << r.x() << "+" << r.y();
+    *out << " }";
+}
+
+namespace varnet::testing {
+namespace {
+
+QImage white_image() {
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+struct ChangeCase {
+    const char* name;
+    std::vector<QPoint> changed_pixels;
+    QRegion expected;
+};
+
+TEST(ChangedRegion, boundsTheChangesOfEachBandOfRows) {
+    const std::vector<ChangeCase> cases{
+        {"nothing changed", {}, QRegion()},
+        {"one pixel", {{5, 7}}, QRegion(5, 7, 1, 1)},
+        {"first and last pixel of a row", {{0, 3}, {63, 3}}, QRegion(0, 3, 64, 1)},
+        {"bottom right corner", {{63, 47}}, QRegion(63, 47, 1, 1)},
+        {"a slant within one band", {{2, 1}, {3, 2}, {4, 3}}, QRegion(2, 1, 3, 3)},
+        {"top and bottom: nothing repainted between", {{10, 0}, {20, 47}},
+         QRegion(10, 0, 1, 1) + QRegion(20, 47, 1, 1)},
+    };
+    const QImage before = white_image();
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage after = before.copy();
+        for (const QPoint& pixel : c.changed_pixels) after.setPixel(pixel, qRgb(0, 0, 0));
+        EXPECT_EQ(changed_region(before, after), c.expected);
+    }
+}
+
+TEST(ChangedRegion, isTheWholePictureWhenNothingWasPaintedBefore) {
+    const QImage after = white_image();
+    EXPECT_EQ(changed_region(QImage(), after), QRegion(after.rect()));
+}
+
+// A shown control over a picture, counting what each paint covered.
+class ImageBoxPaints : public ::testing::Test, public QObject {
+protected:
+    void SetUp() override {
+        box.setImage(&picture);
+        box.resize(picture.size());
+        box.installEventFilter(this);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        ASSERT_TRUE(painted_soon());
+        settle();
+        painted = QRegion();
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    // Waits for a paint; QTRY_ macros would not fail a test here, outside a QTest run.
+    bool painted_soon() {
+        return QTest::qWaitFor([this] { return !painted.isEmpty(); }, 2000);
+    }
+    // Lets every repaint asked for so far happen.
+    static void settle() { QCoreApplication::sendPostedEvents(); QCoreApplication::processEvents(); }
+
+    QImage picture = white_image();
+    ImageBox box;
+    QRegion painted;
+};
+
+TEST_F(ImageBoxPaints, repaintsOnlyTheChangedPixels) {
+    picture.setPixel(30, 20, qRgb(255, 0, 0));
+    box.showChanges();
+    ASSERT_TRUE(painted_soon());
+    EXPECT_EQ(painted, QRegion(30, 20, 1, 1));
+}
+
+TEST_F(ImageBoxPaints, repaintsNothingForTheSameDrawing) {
+    picture.setPixel(30, 20, qRgb(255, 255, 255));
+    box.showChanges();
+    settle();
+    EXPECT_TRUE(painted.isEmpty());
+}
+
+// A pixel that a whole repaint showed red and the next drawing turns white again must be
+// repainted, although the picture ends as it was before the red.
+TEST_F(ImageBoxPaints, followsPaintsItWasNotAskedFor) {
+    picture.setPixel(30, 20, qRgb(255, 0, 0));
+    box.update();
+    ASSERT_TRUE(painted_soon());
+    settle();
+    painted = QRegion();
+    picture.setPixel(30, 20, qRgb(255, 255, 255));
+    box.showChanges();
+    ASSERT_TRUE(painted_soon());
+    EXPECT_EQ(painted, QRegion(30, 20, 1, 1));
+}
+
+}  // namespace
+}  // namespace varnet::testing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object: an error that escapes an event handler is reported in a
 // message box with its text, and the program goes on.

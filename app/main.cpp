@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's entry: reads the command line, creates the windows, runs
 // the message loop until the main window closes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's menu commands and the Geometry button.
 #include "app/main_window.h"
 

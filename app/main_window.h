@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: read-outs, linkage view, characteristic chart, and the MANUAL and
 // MONITOR modes with their refresh cycle. It is also what the linkage solver reports

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's servo setup commands: Load servo, Save servo, Save servo as, the
 // recent setups of the File menu, and the caption that names the setup.
 #include "app/main_window.h"

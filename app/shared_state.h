@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's process-wide state as a whole: the linkage model, the views, the channel
 // table, the serial link's settings, the help language and the mode. Each piece is

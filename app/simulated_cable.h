@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulated transmitter that runs inside the program (started by --simulate or by
 // the COMx menu's "Simulated transmitter"), so that MONITOR mode works without a cable.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's own costs: one MONITOR tick, and the time from creating the
 // windows to the first painted main window (offscreen).
 #include "app/main_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our reader on one port: the reader thread of the analyser decoding into a channel
 // table, and the display's 100 ms tick on the main thread taking the channels.
 //

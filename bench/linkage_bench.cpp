@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the solver per call and of the chart's full sweep, alone and with the statics
 // and air load that the Servo load window adds to each.
 #include "model/linkage_solver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same work written the way Qt programs usually read a serial line, to hold our
 // reader against: QSerialPort in the event loop, readAll() on every readyRead, each
 // byte through our frame decoder, and a QTimer for the 100 ms tick.

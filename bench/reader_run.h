@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the two line readers of the side-by-side measure share: their command line and
 // their closing report. Both read one simulated transmitter's port for a given time,

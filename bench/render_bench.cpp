@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cost of the drawings a refresh makes: the linkage view on every tick, the chart's
 // rebuild after a geometry change, and the markers after every valid solve.
 #include "model/linkage_solver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the frame decoder takes bytes: the cable brings at most 1920 a second.
 #include "serial/channel_table.h"
 #include "serial/transmitter_frames.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For the commands that run until stopped: Ctrl-C (SIGINT) and SIGTERM, or on Windows
 // the console's Ctrl-C and Ctrl-Break, notify a wake signal instead of ending

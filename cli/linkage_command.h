@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `varnet linkage`: tabulates the linkage for given servo angles or the chart's sweep,
 // as CSV, without the window.

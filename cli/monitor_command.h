@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `varnet monitor`: reads the transmitter cable on a serial port the way the analyser's
 // refresh tick does, and prints the channel table as CSV, one line per tick.

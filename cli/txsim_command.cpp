@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "txsim_command.h"
 
 #include "cli/arguments.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `varnet txsim`: a simulated transmitter and cable on a pseudo-terminal, for trying
 // the analyser and `varnet monitor` without a transmitter.

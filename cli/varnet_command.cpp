@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "varnet_command.h"
 
 #include "cli/linkage_command.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `varnet`: the analyser's command-line tools, one subcommand each.
 

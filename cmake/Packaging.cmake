@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation layout and the Debian package.
 #
 # The programs and the English help install themselves (app/, cli/, windows/); this

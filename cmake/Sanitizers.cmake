@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One sanitizer choice for the whole build, so that tools that cannot run together
 # (ThreadSanitizer with AddressSanitizer) cannot be asked for together. Applies to
 # every target, since a sanitizer must see all the code of a program.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows with MinGW-w64 (Debian: g++-mingw-w64-x86-64).
 # The -posix compilers are the ones whose standard library has std::thread.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fuzz targets, one place for both builds of them: the libFuzzer programs (fuzz/)
 # and the replay of their committed inputs in the test build (tests/). Target NAME has
 # its entry point in NAME_fuzz.cpp and exercises the library varnet_fuzz_NAME_library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The `varnet` command line under arbitrary arguments: each line of the input is one
 // argument after the program name, run through run_varnet as main() runs it. Whatever
 // the words, the command must answer with an exit status and, on a failure, a message on

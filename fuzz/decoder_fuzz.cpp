@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame decoder under arbitrary cable bytes, with the refresh tick's frame requests
 // coming in between them, on a fresh channel table for every input.
 //

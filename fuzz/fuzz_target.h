@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every fuzz target shares: the entry point libFuzzer calls, which the replay
 // program calls too, and the check that stops a run on a broken property.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's entry point once on every file of the folders given, without
 // libFuzzer, so that an ordinary build replays the committed corpus and the inputs that
 // once broke a property. A broken property aborts, after the name of the input was

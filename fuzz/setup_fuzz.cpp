@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup file reader under arbitrary text. Whatever the bytes, it must answer with a
 // setup or with one line that names the file, never an exception or a crash; and a setup
 // it accepts must be one it can save, reading back as the same setup and the same text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numbers that describe the simulated linkage and the fixed frame it lives in.
 // Frame: millimetres, x right, y up; angles in degrees counter-clockwise from +x;

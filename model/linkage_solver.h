@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four-bar linkage solver: servo shaft and surface hinge fixed, the servo arm and
 // the control horn joined by a rigid push rod whose length is fixed by the rest pose.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the servo is strong enough: the exact statics of the solved linkage (how the
 // surface turns for a turn of the servo, what torque and rod force follow from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawing surface with the rules the analyser's pictures were designed for, which are
 // not QPainter's: a line leaves out its end pixel, an ellipse stays inside the pixels of

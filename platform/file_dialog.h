@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The questions the program asks about files: which file to open, under which name to
 // save, and what to do with unsaved changes. The platform's own dialogs; tests answer

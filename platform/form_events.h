@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The form library's activation event, which Qt delivers as QEvent::WindowActivate.
 

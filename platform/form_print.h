@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one print path of the program: every Print command prints an image of its window
 // on the printer that the printer setup chose last.

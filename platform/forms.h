@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the form descriptions expect of the form library beyond Qt's own widgets.
 

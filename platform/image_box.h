@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A control that shows a picture kept elsewhere: the drawing code paints into the
 // QImage, the control only repaints from it, so the picture stays between drawings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The form library's text areas are addressed line by line; these do the same on a
 // QPlainTextEdit, whose lines are its text blocks.

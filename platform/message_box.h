@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every message of the program goes through here: a modal box with a text, a caption
 // and one OK button. Tests replace the box with a recorder so that nothing blocks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Number-to-text conversion for every read-out of the program, in the way the
 // analyser has always shown its numbers, so that the same value reads the same in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial port as the analyser uses it: opened exclusively, 19200 baud 8N1, read
 // one byte at a time, with a wait for the next byte that another thread can end at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A worker thread that runs Execute() until asked to stop: Terminate() asks, the
 // worker sees Terminated() and returns, WaitFor() joins. Every thread started is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A pair of arrow buttons that step something up or down, as the form library's
 // up-down control: every press reports its direction; holding an arrow repeats it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A descriptor that another thread, or a signal handler, makes readable to end a
 // blocking wait at once. On Windows an event object, without the descriptor.

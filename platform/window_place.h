@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the windows stand on the screen: each keeps the place its user gave it when it
 // is hidden and shown again, none that is laid out in fixed places can be made smaller

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The characteristic chart: surface angle (green) and transmitted torque (blue) over the
 // whole servo travel, one pixel per percent, with red markers at the current position

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The side view of the linkage, drawn to scale at one pixel per millimetre: servo shaft,
 // servo arm, push rod, control horn and surface, around them a ten-centimetre ruler and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures the main window and the multi-servo window show. They are drawn here and
 // keep their content between drawings; a window repaints from them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The channel table that the reader thread fills from the transmitter cable and the
 // refresh tick reads, and the decoder that applies one received byte to it.

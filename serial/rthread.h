@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reader thread: takes the cable's bytes one at a time from the open port and
 // decodes them into the channel table, until it is asked to stop or the device goes.

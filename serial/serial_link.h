@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The serial port link: opens the port the transmitter cable is on, starts the reader
 // thread, and at the end stops the reader and gives the port back as it was found.

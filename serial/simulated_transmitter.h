@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A transmitter and its cable in software, for users without a cable, for tests and
 // for demonstrations: streams frames into a new pseudo-terminal (whose other side a

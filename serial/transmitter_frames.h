@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the simulated transmitter sends: frames of a sync byte and the channel bytes,
 // with channels that move smoothly through their travel.

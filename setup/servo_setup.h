@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One servo setup on disk: the linkage, the ruler scale and the monitored channel of one
 // servo, with a name and notes, as a UTF-8 JSON file (".vservo"). The one reader and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JSON text to a document for the setup reader, stricter than the JSON library alone:
 // no member twice in one object, no deep nesting. Internal to the setup library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "all_serv.h"
 
 #include "platform/forms.h"
@@ -51,7 +52,7 @@ TAll_servos::TAll_servos(QWidget* parent) : QDialog(parent) {
     const std::array radios{ui.RadioButton1, ui.RadioButton2, ui.RadioButton3,  ui.RadioButton4,
                             ui.RadioButton5, ui.RadioButton6, ui.RadioButton7,  ui.RadioButton8,
                             ui.RadioButton9, ui.RadioButton10, ui.RadioButton11, ui.RadioButton12};
-    for (int channel = 1; channel <= 12; ++channel) {
+    for (int channel = 1; channel <= varnet::channel_count; ++channel) {
         connect(radios[static_cast<size_t>(channel - 1)], &QRadioButton::clicked, this,
                 [this, channel] { RadioButtonClick(channel); });
     }

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The All-channels window: the twelve channels of the cable as bars with their percent,
 // and the choice of the channel that drives the simulated servo.
 
+#include "serial/channel_table.h"
 #include "ui_all_serv.h"
 
 #include <QDialog>
@@ -28,8 +30,8 @@ public:
     Ui::TAll_servos ui;
 
 private:
-    std::array<QSlider*, 12> bars_{};
-    std::array<QLabel*, 12> percent_labels_{};
+    std::array<QSlider*, varnet::channel_count> bars_{};
+    std::array<QLabel*, varnet::channel_count> percent_labels_{};
     // The bars' drawing, owned by the window.
     QStyle* bar_style_ = nullptr;
 };

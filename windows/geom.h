@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Geometry window: arm lengths, rest angles, offsets and servo torque, each on a
 // scroll bar that writes its linkage parameter and marks the geometry changed, so that

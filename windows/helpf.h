@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Help window: the built-in help (French, then English) or the English help file,
 // chosen by help_lang each time the window is shown.

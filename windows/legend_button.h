@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chart's legend: a flat button without action whose glyph is drawn in the colour
 // of one of the chart's curves, so that the user can tell the surface from the torque.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Servo load window's plot: over the servo travel, the torque the air load asks of
 // the servo, that torque times the safety factor, the torque the servo has, and where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The multi-servo window: a sketch of several servo positions, drawn by the linkage view
 // while the window is visible.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Parameters window: the linkage parameters as a list with a cursor, and steps for
 // the scale and the two arm lengths.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "print_window.h"
 
 #include "platform/form_print.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "servo_ass.h"
 
 #include "platform/form_events.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Channel assignment window: a function name and an "R" mark for each of the twelve
 // channels, chosen with three pairs of arrows.

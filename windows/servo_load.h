@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Servo load window: whether the servo holds the surface against the air at the
 // given airspeed, over the whole travel and at the servo's position now, with a plot of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program started by a test, its standard output and error on pipes, read line by
 // line with a time-out so that a stuck program fails the test instead of hanging it.

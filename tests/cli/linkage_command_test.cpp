@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/varnet_command.h"
 #include "setup/servo_setup.h"
 #include "../setup/scratch_folder.h"

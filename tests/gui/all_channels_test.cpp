@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The All_servos window draws its bars in strips; they must look exactly as the
 // application's style draws a slider whole.
 #include "windows/all_serv.h"

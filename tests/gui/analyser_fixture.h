@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The analyser's windows on a fresh process-wide state, with message boxes
 // recorded instead of shown, file dialogs cancelled, unsaved changes discarded, and

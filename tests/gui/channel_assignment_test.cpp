@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Channel assignment window through its real arrows and text columns.
 #include "analyser_fixture.h"
 #include "window_activation.h"

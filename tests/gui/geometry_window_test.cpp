@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Geometry window through its real scroll bars and buttons.
 #include "analyser_fixture.h"
 #include "window_activation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GUI tests need one application object for the whole run, made before any window.
 #include <QApplication>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Help window and the English help file.
 #include "analyser_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture control repaints only what a drawing changed, and never leaves the screen
 // behind the picture.
 #include "platform/image_box.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks of what a user sees of a window: every caption whole in its box, no control
 // covering another, every "-" menu item a separator line. Each fault is one line that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main menu's commands and the Geometry button.
 #include "analyser_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window at start and in MANUAL mode, through its real widgets.
 #include "analyser_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MONITOR mode end to end: a simulated transmitter streams known frames into a real
 // pseudo-terminal, the analyser's reader and 100 ms tick show them.
 #include "analyser_fixture.h"

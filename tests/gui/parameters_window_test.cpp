@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Parameters window through its real buttons, menu and text columns.
 #include "analyser_fixture.h"
 #include "window_activation.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one print path, printing to a PDF file, and what the user is told when it fails.
 #include "analyser_fixture.h"
 

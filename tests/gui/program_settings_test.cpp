@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program remembers between runs, a damaged store, and the command line that
 // opens a setup or forgets the settings.
 #include "analyser_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Servo load window: it follows the main window's servo in MANUAL and MONITOR and
 // its geometry at the next refresh, judges a weak and a strong servo, and keeps its
 // inputs in the servo setup file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Servo setups in the desktop program: Load servo, Save servo and Save servo as from the
 // File menu and the Parameters window, the caption, the unsaved-changes question, the
 // recent setups, and a setup that draws the same after a restart.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bringing an auxiliary window to the front in a test as a user does, coming from the
 // main window.

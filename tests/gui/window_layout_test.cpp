@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a user sees first: every window and every message box the menus raise shows its
 // texts whole, no control covers another, and "-" menu items are separator lines. Run
 // at scale factor 1 and, by a second ctest entry, 2. Each window is also written as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the windows stand: the place a user gave a window survives hiding and showing,
 // the All-channels window first stands clear of the linkage view and the chart, and no
 // window shrinks below its controls.

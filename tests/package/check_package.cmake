@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by ctest with cmake -P: builds the .deb with cpack into WORK_DIR, checks its
 # control fields and contents, unpacks it there and runs both programs from it.
 # Everything it writes stays in WORK_DIR, which each run starts afresh.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the view and chart tests share: the process-wide linkage, chart and images put
 // back to their start values for every test, hooks that move the chart's markers as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the picture the analyser shows at start-up and writes the three images, so that a
 // person and other checks can look at them: into $VARNET_IMAGE_DIR, or the working folder.
 #include "render/linkage_view.h"

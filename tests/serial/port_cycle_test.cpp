@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and closing the port over and over, as a user switching MONITOR on and off
 // does, with the transmitter streaming all along: each cycle must give back every
 // descriptor and end its reader thread.

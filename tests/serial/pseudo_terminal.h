@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test helpers for the serial path: a real pseudo-terminal pair standing in for the
 // transmitter cable, and a wait on a condition with a time-out.

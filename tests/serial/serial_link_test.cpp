@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/serial_link.h"
 
 #include "tests/serial/pseudo_terminal.h"

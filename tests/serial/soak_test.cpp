@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial path left running: the real `varnet txsim` at the cable's full rate, with
 // line noise mixed into its stream, read through the real port link and reader thread
 // while a tick copies the channels and asks for the next frame as the analyser's refresh

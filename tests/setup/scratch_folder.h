@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A new empty folder for one test's files, removed with everything in it afterwards.
 

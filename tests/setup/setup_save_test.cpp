@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "setup/servo_setup.h"
 #include "scratch_folder.h"
 

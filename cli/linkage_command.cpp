@@ -4,12 +4,12 @@
 #include "cli/arguments.h"
 #include "model/linkage_solver.h"
 #include "model/servo_load.h"
+#include "platform/number_format.h"
 #include "setup/servo_setup.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <charconv>
 #include <optional>
 #include <ostream>
 #include <variant>
@@ -99,12 +99,6 @@ struct LinkageRequest {
     std::vector<std::pair<LinkageParameter LinkageParameters::*, double>> geometry;
 };
 
-std::string shortest(double value) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, end);
-}
-
 const char* status_name(SolveStatus status) {
     switch (status) {
     case SolveStatus::ok: return "ok";
@@ -144,26 +138,26 @@ void write_load_fields(std::ostream& out, const LinkageRequest& request, const L
         return;
     }
     const LinkageStatics statics = linkage_statics(request.params, s);
-    out << ',' << shortest(statics.gearing) << ',' << shortest(statics.horn_torque_exact_ncm) << ','
-        << shortest(statics.rod_force_n) << ',' << dead_centre_name(statics.dead_centre);
+    out << ',' << format_shortest(statics.gearing) << ',' << format_shortest(statics.horn_torque_exact_ncm) << ','
+        << format_shortest(statics.rod_force_n) << ',' << dead_centre_name(statics.dead_centre);
     if (!wants_air_load(request)) return;
     const AirLoad load = air_load(air_load_inputs(request), request.params, s, statics);
-    out << ',' << shortest(load.hinge_moment_ncm) << ',' << shortest(load.servo_torque_needed_ncm) << ','
-        << shortest(load.torque_margin);
+    out << ',' << format_shortest(load.hinge_moment_ncm) << ',' << format_shortest(load.servo_torque_needed_ncm) << ','
+        << format_shortest(load.torque_margin);
 }
 
 void write_row(std::ostream& out, double angle, const LinkageRequest& request, const LinkageState& s,
                const ReadoutRecorder& readouts) {
     const SolveStatus status = solve_status(s);
     const InputSignal input = input_signal(angle);
-    out << shortest(angle) << ',' << status_name(status);
-    for (double v : {input.degrees, input.percent, input.micros}) out << ',' << shortest(v);
+    out << format_shortest(angle) << ',' << status_name(status);
+    for (double v : {input.degrees, input.percent, input.micros}) out << ',' << format_shortest(v);
     const std::array solved{s.surf_angle, surface_throw(request.params, s), s.torque_ratio, s.torque_out,
                             s.edge_force, s.arm_tip_x, s.arm_tip_y, s.horn_tip_x, s.horn_tip_y,
                             s.surf_tip_x, s.surf_tip_y};
     for (double v : solved) {
         out << ',';
-        if (status == SolveStatus::ok) out << shortest(v);
+        if (status == SolveStatus::ok) out << format_shortest(v);
     }
     if (request.readouts) {
         for (const auto& [readout, name] : readout_columns) out << ',' << readouts.text(readout);

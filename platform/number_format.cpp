@@ -2,6 +2,7 @@
 #include "number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -91,5 +92,11 @@ std::string format_fixed(double value, int decimals, std::string_view decimal_se
 }
 
 std::string format_int(long long value) { return std::to_string(value); }
+
+std::string format_shortest(double value) {
+    char text[32];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, end);
+}
 
 }  // namespace varnet

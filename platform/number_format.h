@@ -19,4 +19,8 @@ std::string format_fixed(double value, int decimals, std::string_view decimal_se
 // Decimal text of an integer.
 std::string format_int(long long value);
 
+// The shortest decimal text that reads back as exactly `value`, with a '.' separator,
+// for files and machine-read columns ("inf" for infinity).
+std::string format_shortest(double value);
+
 }  // namespace varnet

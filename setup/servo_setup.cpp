@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "servo_setup.h"
 
+#include "platform/number_format.h"
 #include "serial/channel_table.h"
 #include "setup/file_replace.h"
 #include "setup/setup_json.h"
@@ -8,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -103,21 +103,15 @@ bool is_known_member(std::string_view object, std::string_view key) {
     return (object == "view" && key == "scale") || (object == "monitor" && key == "channel");
 }
 
-std::string shortest(double value) {
-    char text[32];
-    const auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, end);
-}
-
 std::string with_unit(double value, const ValueRange& range) {
-    return shortest(value) + (range.unit.empty() ? "" : " ") + std::string(range.unit);
+    return format_shortest(value) + (range.unit.empty() ? "" : " ") + std::string(range.unit);
 }
 
 void check_range(std::string_view path, double value, const ValueRange& range) {
     if (!std::isfinite(value)) refuse("member '" + std::string(path) + "' is not a finite number");
     if (value < range.min || value > range.max) {
         refuse("member '" + std::string(path) + "' is " + with_unit(value, range) + "; it must lie between " +
-               shortest(range.min) + " and " + with_unit(range.max, range));
+               format_shortest(range.min) + " and " + with_unit(range.max, range));
     }
 }
 

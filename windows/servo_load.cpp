@@ -57,6 +57,11 @@ std::vector<QPointF> needed_torque_curve(const AirLoadInputs& inputs, const Link
     return curve;
 }
 
+// The parameters the travel's load depends on.
+std::array<double, 8> load_geometry(const LinkageParameters& p) {
+    return {p.lc.value, p.lg.value, p.abc.value, p.ag.value, p.lv.value, p.hoff.value, p.voff.value, p.torq.value};
+}
+
 QString verdict_text(const LoadPeak& peak, double torque, double safety_factor) {
     const QString asked = QString("safety factor %1").arg(fixed(safety_factor, 1));
     if (peak.servo_torque_needed_ncm <= 0) return QString("enough: no air load (%1)").arg(asked);
@@ -170,8 +175,18 @@ void TServoLoad::showEvent(QShowEvent* event) {
 
 void TServoLoad::pose_changed() {
     if (!isVisible()) return;
-    show_travel(load_peak_over_travel(inputs_, linkage_params));
-    show_pose(inputs_);
+    const Travel& now = travel();
+    show_travel(now.peak);
+    show_pose(now.curve);
+}
+
+const TServoLoad::Travel& TServoLoad::travel() {
+    const std::array<double, 8> geometry = load_geometry(linkage_params);
+    if (!travel_ || travel_->geometry != geometry || !(travel_->inputs == inputs_)) {
+        travel_ = Travel{geometry, inputs_, load_peak_over_travel(inputs_, linkage_params),
+                         needed_torque_curve(inputs_, linkage_params)};
+    }
+    return *travel_;
 }
 
 void TServoLoad::show_travel(const LoadPeak& peak) {
@@ -183,9 +198,8 @@ void TServoLoad::show_travel(const LoadPeak& peak) {
                peak.covered ? enough_colour : weak_colour);
 }
 
-void TServoLoad::show_pose(const AirLoadInputs& load_inputs) {
-    LoadPlot::Curves curves{needed_torque_curve(load_inputs, linkage_params), load_inputs.safety_factor,
-                            linkage_params.torq.value, std::nullopt};
+void TServoLoad::show_pose(const std::vector<QPointF>& curve) {
+    LoadPlot::Curves curves{curve, inputs_.safety_factor, linkage_params.torq.value, std::nullopt};
     if (linkage.linkage_error) {
         ui.PoseLabel->setText("No valid pose at this servo position.");
         ui.StaticsLabel->clear();
@@ -198,7 +212,7 @@ void TServoLoad::show_pose(const AirLoadInputs& load_inputs) {
     ui.Plot->show_curves(std::move(curves));
 
     const LinkageStatics statics = linkage_statics(linkage_params, linkage);
-    const AirLoad load = air_load(load_inputs, linkage_params, linkage, statics);
+    const AirLoad load = air_load(inputs_, linkage_params, linkage, statics);
     // Near a level surface the margin runs to millions, which says no more than this.
     const QString margin = load.servo_torque_needed_ncm < smallest_torque_shown_ncm
                                ? QString("no load to speak of")

@@ -9,6 +9,11 @@
 #include "ui_servo_load.h"
 
 #include <QDialog>
+#include <QPointF>
+
+#include <array>
+#include <optional>
+#include <vector>
 
 class TServoLoad : public QDialog {
     Q_OBJECT
@@ -38,10 +43,20 @@ protected:
 
 private:
     void take_atmosphere();
+    // The peak and the curve over the travel, swept again only when the geometry, the
+    // servo or the inputs have changed: a new pose alone leaves them as they are.
+    struct Travel {
+        std::array<double, 8> geometry;
+        varnet::AirLoadInputs inputs;
+        varnet::LoadPeak peak;
+        std::vector<QPointF> curve;
+    };
+    const Travel& travel();
     void show_travel(const varnet::LoadPeak& peak);
-    void show_pose(const varnet::AirLoadInputs& load_inputs);
+    void show_pose(const std::vector<QPointF>& curve);
 
     varnet::AirLoadInputs inputs_;
+    std::optional<Travel> travel_;
 };
 
 extern TServoLoad* ServoLoad;

@@ -317,8 +317,23 @@ std::string display_name(const std::filesystem::path& file) {
     return std::string(name.begin(), name.end());
 }
 
+// A message is one line, whatever a file's name or a member's name holds: control
+// characters are written as escapes.
+std::string one_line(std::string_view text) {
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string line;
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '\n') line += "\\n";
+        else if (c == '\t') line += "\\t";
+        else if (code < 0x20 || code == 0x7f) line += {'\\', 'x', hex[code >> 4], hex[code & 0xf]};
+        else line += c;
+    }
+    return line;
+}
+
 SetupError cannot_read(const std::string& file, const std::string& reason) {
-    return {SetupErrorKind::cannot_read, "cannot read " + file + ": " + reason};
+    return {SetupErrorKind::cannot_read, one_line("cannot read " + file + ": " + reason)};
 }
 
 }  // namespace
@@ -327,7 +342,7 @@ SetupReadResult parse_setup(std::string_view text, std::string_view file_label) 
     try {
         return setup_of_document(document_of(text));
     } catch (const SetupFault& fault) {
-        return SetupError{SetupErrorKind::invalid, std::string(file_label) + ": " + fault.text};
+        return SetupError{SetupErrorKind::invalid, one_line(std::string(file_label) + ": " + fault.text)};
     }
 }
 

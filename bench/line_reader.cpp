@@ -26,6 +26,6 @@ int main(int argc, char** argv) {
     }
     const auto wall = std::chrono::steady_clock::now() - start;
     varnet::close_port(link);
-    varnet::bench::print_reader_report(table, wall);
+    varnet::bench::print_reader_report(table, link.health.counters(), wall);
     return 0;
 }

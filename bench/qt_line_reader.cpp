@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The same work written the way Qt programs usually read a serial line, to hold our
 // reader against: QSerialPort in the event loop, readAll() on every readyRead, each
-// byte through our frame decoder, and a QTimer for the 100 ms tick.
+// byte through our frame decoder and the link's counters, and a QTimer for the 100 ms tick.
 //
 // usage: qt_line_reader PORT SECONDS
 #include "bench/reader_run.h"
@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const auto run = varnet::bench::reader_run_arguments(argc, argv);
     varnet::ChannelTable table;
+    varnet::LinkHealth health;
 
     QSerialPort port(QString::fromStdString(run.port));
     port.setBaudRate(QSerialPort::Baud19200);
@@ -27,7 +28,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     QObject::connect(&port, &QSerialPort::readyRead, [&] {
-        for (const char byte : port.readAll()) varnet::decode_channel_byte(table, static_cast<std::uint8_t>(byte));
+        for (const char byte : port.readAll()) {
+            varnet::decode_channel_byte(table, static_cast<std::uint8_t>(byte));
+            health.count_byte(static_cast<std::uint8_t>(byte), varnet::LinkClock::now());
+        }
     });
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { varnet::take_channels(table); });
@@ -38,6 +42,6 @@ int main(int argc, char** argv) {
     app.exec();
     const auto wall = std::chrono::steady_clock::now() - start;
     port.close();
-    varnet::bench::print_reader_report(table, wall);
+    varnet::bench::print_reader_report(table, health.counters(), wall);
     return 0;
 }

@@ -2,11 +2,12 @@
 #pragma once
 // What the two line readers of the side-by-side measure share: their command line and
 // their closing report. Both read one simulated transmitter's port for a given time,
-// decode every byte into a channel table and take the channels on a 100 ms tick, as the
-// analyser does in MONITOR; scripts/performance counts their processor time and system
-// calls from outside.
+// decode and count every byte (a channel table, the link's counters) and take the
+// channels on a 100 ms tick, as the analyser does in MONITOR; scripts/performance counts
+// their processor time and system calls from outside.
 
 #include "serial/channel_table.h"
+#include "serial/link_health.h"
 
 #include <chrono>
 #include <cstdio>
@@ -31,9 +32,10 @@ inline ReaderRun reader_run_arguments(int argc, char** argv) {
 }
 
 // The figures the script checks the run by: that the reader kept up with the line.
-inline void print_reader_report(const ChannelTable& table, std::chrono::steady_clock::duration wall) {
+inline void print_reader_report(const ChannelTable& table, const LinkCounters& link,
+                                std::chrono::steady_clock::duration wall) {
     const double wall_seconds = std::chrono::duration<double>(wall).count();
-    const auto bytes = table.bytes_received.load();
+    const auto bytes = link.bytes.load();
     std::printf("bytes received       %llu (%.0f a second; a 19200-baud line carries 1920)\n",
                 static_cast<unsigned long long>(bytes), static_cast<double>(bytes) / wall_seconds);
     std::printf("frames captured      %llu\n", static_cast<unsigned long long>(table.frames_completed.load()));

@@ -50,6 +50,8 @@ public:
     std::string_view next_name();
     // The value of the option just read: inline, or the next argument. Empty when missing.
     std::optional<std::string> value();
+    // Whether the option just read came as "--name=value": a flag must not.
+    bool has_inline_value() const { return inline_value_.has_value(); }
 
 private:
     std::span<const std::string> args_;

@@ -3,9 +3,11 @@
 
 #include "cli/arguments.h"
 #include "cli/interrupt_notifier.h"
+#include "platform/number_format.h"
 #include "serial/serial_link.h"
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <variant>
@@ -15,29 +17,59 @@ namespace varnet::cli {
 namespace {
 
 constexpr std::string_view usage =
-    "usage: varnet monitor --port NAME [--ticks N] [--interval MS]\n"
+    "usage: varnet monitor --port NAME [--ticks N] [--interval MS] [--stats] [--reconnect]\n"
     "\n"
     "Reads the transmitter cable on a serial port as the analyser's display does: every\n"
     "interval it copies the 12 channel values of the last frame and asks for the next.\n"
     "Prints CSV, 'tick,ch1,...,ch12', one line per tick as it happens; raw values, 131 is\n"
-    "the centre and 83 units either side are full travel.\n"
+    "the centre and 83 units either side are full travel; 'tick' numbers the rows printed.\n"
     "  --port NAME     the serial port: COM1 to COM6, or a device path such as /dev/ttyUSB0\n"
-    "  --ticks N       stop after N ticks (default: run until Ctrl-C)\n"
+    "  --ticks N       stop after N rows (default: run until Ctrl-C)\n"
     "  --interval MS   milliseconds between ticks, 1 to 60000 (default 100)\n"
-    "Exit status: 0 done, 1 the port could not be opened or its device went away,\n"
-    "2 bad options.\n";
+    "  --stats         add the link itself to each row: 'signal,frames_per_s,bytes_per_s,\n"
+    "                  bad_frames'. signal is 'live', or 'none' when no complete frame came\n"
+    "                  in the last 0.5 s; the rates are over the last second, with one\n"
+    "                  decimal; bad_frames counts, since the start, the runs from one sync\n"
+    "                  byte to the next of a length the transmitter does not send\n"
+    "  --reconnect     when the device goes away (an adapter unplugged), say so on standard\n"
+    "                  error, print no rows while it is away, check about once a second\n"
+    "                  whether it is back, and then go on; Ctrl-C ends the wait. The port\n"
+    "                  must open at the start all the same\n"
+    "Exit status: 0 done, 1 the port could not be opened or its device went away (with\n"
+    "--reconnect: came back but could not be opened), 2 bad options.\n";
+
+constexpr std::string_view channel_columns = "tick,ch1,ch2,ch3,ch4,ch5,ch6,ch7,ch8,ch9,ch10,ch11,ch12";
+constexpr std::string_view stats_columns = ",signal,frames_per_s,bytes_per_s,bad_frames";
+
+// How often a wait for a lost device looks whether it is back: soon enough for a
+// person plugging an adapter back in, rare enough to cost nothing.
+constexpr std::chrono::seconds device_check_interval{1};
 
 struct MonitorRequest {
     std::string port;
     std::optional<long long> ticks;
     long long interval_ms = 100;
+    bool stats = false;
+    bool reconnect = false;
 };
+
+// The options that take no value; null for any other name.
+bool MonitorRequest::*flag_option(std::string_view name) {
+    if (name == "--stats") return &MonitorRequest::stats;
+    if (name == "--reconnect") return &MonitorRequest::reconnect;
+    return nullptr;
+}
 
 std::variant<MonitorRequest, std::string> parse_request(std::span<const std::string> args) {
     MonitorRequest request;
     OptionReader reader(args);
     while (!reader.done()) {
         const std::string name(reader.next_name());
+        if (const auto flag = flag_option(name)) {
+            if (reader.has_inline_value()) return "option " + name + " takes no value";
+            request.*flag = true;
+            continue;
+        }
         if (name != "--port" && name != "--ticks" && name != "--interval") {
             return "unknown option '" + name + "' (see 'varnet monitor --help')";
         }
@@ -58,33 +90,6 @@ std::variant<MonitorRequest, std::string> parse_request(std::span<const std::str
     return request;
 }
 
-void write_tick(std::ostream& out, long long tick, const ChannelValues& values) {
-    out << tick;
-    for (const std::int32_t value : values) out << ',' << value;
-    // Flushed at once, so that a pipe sees each tick as it happens.
-    out << std::endl;
-}
-
-// Ticks until the count is reached, Ctrl-C, or the device goes; returns the exit status.
-int run_ticks(const MonitorRequest& request, std::ostream& out, std::ostream& err) {
-    WakeSignal interrupt;
-    InterruptNotifier notifier(interrupt);
-    out << "tick,ch1,ch2,ch3,ch4,ch5,ch6,ch7,ch8,ch9,ch10,ch11,ch12" << std::endl;
-    const std::chrono::milliseconds interval(request.interval_ms);
-    auto next = std::chrono::steady_clock::now();
-    for (long long tick = 1; !request.ticks || tick <= *request.ticks; ++tick) {
-        next += interval;
-        if (interrupt.wait_until(next)) return 0;
-        if (serial_link.device_lost.load()) {
-            err << "varnet monitor: the device of port " << request.port
-                << " has gone (unplugged, or the other end closed); plug it back in and start again.\n";
-            return 1;
-        }
-        write_tick(out, tick, take_channels(channel_table));
-    }
-    return 0;
-}
-
 // The port layer's message says what to do about the port itself; where the fix is
 // another name, the command line also says where that name goes.
 void report_open_failure(const OpenFailure& failure, std::ostream& err) {
@@ -93,6 +98,109 @@ void report_open_failure(const OpenFailure& failure, std::ostream& err) {
         err << "varnet monitor: give the port with --port NAME (see 'varnet monitor --help').\n";
     }
 }
+
+void write_stats(std::ostream& out, const LinkStatus& status, std::uint64_t bad_frames) {
+    // A fixed '.' whatever the locale: the columns are read by scripts.
+    out << ',' << (status.live ? "live" : "none") << ',' << format_fixed(status.frames_per_second, 1, ".") << ','
+        << format_fixed(status.bytes_per_second, 1, ".") << ',' << bad_frames;
+}
+
+// One run of the command: the rows printed, and the link's rates and bad frames over
+// every connection the port had.
+class MonitorRun {
+public:
+    MonitorRun(const MonitorRequest& request, std::ostream& out, std::ostream& err)
+        : request_(request), out_(out), err_(err), notifier_(interrupt_) {}
+
+    // Ticks until the row count is reached, Ctrl-C, or the device goes and does not
+    // come back; returns the exit status.
+    int run() {
+        out_ << channel_columns << (request_.stats ? stats_columns : "") << std::endl;
+        restart_rates();
+        const std::chrono::milliseconds interval(request_.interval_ms);
+        auto next = std::chrono::steady_clock::now();
+        while (!request_.ticks || rows_ < *request_.ticks) {
+            next += interval;
+            if (interrupt_.wait_until(next)) return 0;
+            if (serial_link.device_lost.load()) {
+                if (!request_.reconnect) return report_device_gone();
+                if (const auto status = wait_for_device()) return *status;
+                // The ticks start afresh rather than catch up on the time away.
+                next = std::chrono::steady_clock::now();
+                continue;
+            }
+            write_row();
+        }
+        return 0;
+    }
+
+private:
+    void write_row() {
+        out_ << ++rows_;
+        for (const std::int32_t value : take_channels(channel_table)) out_ << ',' << value;
+        if (request_.stats) {
+            const LinkStatus status = rates_.sample(serial_link.health.counters());
+            write_stats(out_, status, earlier_bad_frames_ + status.bad_frames);
+        }
+        // Flushed at once, so that a pipe sees each row as it happens.
+        out_ << std::endl;
+    }
+
+    // A first sample as the port opens, so that the first row's rates already cover the
+    // time since then instead of reading 0.0 beside a live signal.
+    void restart_rates() {
+        rates_.clear();
+        rates_.sample(serial_link.health.counters());
+    }
+
+    int report_device_gone() {
+        err_ << "varnet monitor: the device of port " << request_.port
+             << " has gone (unplugged, or the other end closed); plug it back in and start again.\n";
+        return 1;
+    }
+
+    // Closes the lost port and opens it again once its device is back. Returns the exit
+    // status when the command is to end instead: 0 on Ctrl-C, 1 when the device came
+    // back but cannot be opened for good.
+    std::optional<int> wait_for_device() {
+        // The counters start over with the next open; the column goes on from here.
+        earlier_bad_frames_ += serial_link.health.counters().bad_frames.load();
+        close_port();
+        err_ << "varnet: " << request_.port << " lost, waiting for it to come back" << std::endl;
+        for (;;) {
+            if (interrupt_.wait_until(std::chrono::steady_clock::now() + device_check_interval)) return 0;
+            if (!port_device_present(request_.port)) continue;
+            // Rows after the return start from a centred table, as the first rows do,
+            // so that no value of the lost connection passes for one of the new.
+            reset_channel_table(channel_table);
+            const auto failure = open_port();
+            if (!failure) break;
+            if (!still_settling(*failure)) {
+                report_open_failure(*failure, err_);
+                return 1;
+            }
+        }
+        restart_rates();
+        err_ << "varnet: " << request_.port << " is back" << std::endl;
+        return std::nullopt;
+    }
+
+    // A device that has just appeared may not answer yet, and the system may give it
+    // its group's permissions a moment after the node exists: both pass by the next
+    // check. Any other failure will not.
+    static bool still_settling(const OpenFailure& failure) {
+        return failure.kind == OpenError::not_found || failure.kind == OpenError::permission_denied;
+    }
+
+    const MonitorRequest& request_;
+    std::ostream& out_;
+    std::ostream& err_;
+    WakeSignal interrupt_;
+    InterruptNotifier notifier_;
+    LinkRates rates_;
+    long long rows_ = 0;
+    std::uint64_t earlier_bad_frames_ = 0;
+};
 
 }  // namespace
 
@@ -105,7 +213,7 @@ int run_monitor_command(std::span<const std::string> args, std::ostream& out, st
         report_open_failure(*failure, err);
         return 1;
     }
-    const int status = run_ticks(request, out, err);
+    const int status = MonitorRun(request, out, err).run();
     close_port();
     return status;
 }

@@ -10,7 +10,7 @@
 namespace varnet::cli {
 
 // Returns the exit status: 0 done, 1 the port could not be opened or its device went
-// away, 2 bad arguments.
+// away (with --reconnect: came back and could not be opened), 2 bad arguments.
 int run_monitor_command(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 }  // namespace varnet::cli

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The frame decoder under arbitrary cable bytes, with the refresh tick's frame requests
-// coming in between them, on a fresh channel table for every input.
+// coming in between them, on a fresh channel table for every input; and the link's
+// counters, fed the same bytes as the reader feeds them, with a recorder that keeps up
+// and a small one that is drained only on the ticks.
 //
 // An input is a run of chunks. Each chunk is a control byte and then the cable bytes it
 // announces: the control byte's top bit makes the tick take the channels (and so ask for
@@ -9,9 +11,12 @@
 
 #include "fuzz/fuzz_target.h"
 #include "serial/channel_table.h"
+#include "serial/frame_queue.h"
+#include "serial/link_health.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace {
 
@@ -74,12 +79,10 @@ private:
 void receive(ChannelTable& table, SyncedFrame& frame, std::uint8_t byte) {
     const bool was_wanted = table.frame_wanted.load();
     const std::int32_t count = table.byte_count;
-    const std::uint64_t received = table.bytes_received.load();
     const std::uint64_t completed_before = table.frames_completed.load();
 
     varnet::decode_channel_byte(table, byte);
 
-    require(table.bytes_received.load() == received + 1, "every byte is counted as received");
     // The count restarts on a sync byte and on every byte that comes while no frame is
     // wanted; otherwise it goes up by one and stops one past the last channel.
     const bool restarts = !was_wanted || byte == varnet::sync_byte;
@@ -94,17 +97,83 @@ void receive(ChannelTable& table, SyncedFrame& frame, std::uint8_t byte) {
     frame.follow(table, byte, was_wanted, completed);
 }
 
+// A listener on one of the link's sinks, checking each frame it takes.
+class Listener {
+public:
+    explicit Listener(std::size_t capacity) : queue_(capacity) {}
+    varnet::FrameQueue* sink() { return &queue_; }
+
+    void take_all() {
+        while (const auto frame = queue_.pop()) {
+            require(frame->length >= 1 && frame->length <= channel_count, "a frame holds 1..12 channel bytes");
+            for (int i = 0; i < channel_count; ++i) {
+                const std::uint8_t value = frame->channels[i];
+                require(i < frame->length ? value != varnet::sync_byte : value == 0,
+                        "a frame's channel bytes are data bytes, and zero past its length");
+            }
+            require(frame->arrival >= last_arrival_, "frames come in the order they arrived");
+            last_arrival_ = frame->arrival;
+            ++taken_;
+        }
+    }
+    // Every frame counted reached the listener or was dropped at its full queue.
+    void require_all_accounted(const varnet::LinkCounters& counters) {
+        take_all();
+        require(taken_ + queue_.dropped() == counters.frames.load(),
+                "each complete frame goes to a sink, or is counted as dropped there");
+    }
+    std::uint64_t dropped() const { return queue_.dropped(); }
+
+private:
+    varnet::FrameQueue queue_;
+    std::uint64_t taken_ = 0;
+    varnet::LinkClock::time_point last_arrival_{};
+};
+
+// The link's counters after every byte.
+void require_counters_hold(const varnet::LinkCounters& counters, std::uint64_t bytes_fed, std::uint64_t syncs_fed) {
+    require(counters.bytes.load() == bytes_fed, "every byte read is counted");
+    require(counters.frames.load() + counters.bad_frames.load() <= syncs_fed,
+            "each frame, complete or bad, was started by a sync byte of its own");
+    const int length = counters.frame_length.load();
+    require(length >= 1 && length <= channel_count, "the frame length stays within 1..12");
+    require((counters.last_frame_ticks.load() != 0) == (counters.frames.load() > 0),
+            "the time of the last frame is set once a frame is complete, and only then");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ChannelTable table;
     SyncedFrame frame;
+    varnet::LinkHealth health;
+    // Room for every frame an input can hold, and room for four.
+    Listener keeps_up(size + 1);
+    Listener falls_behind(4);
+    const varnet::FrameSinks sinks{keeps_up.sink(), falls_behind.sink()};
+    // The clock moves on by a microsecond a byte, from well after its epoch.
+    auto now = varnet::LinkClock::time_point(std::chrono::hours(1));
+    std::uint64_t bytes_fed = 0;
+    std::uint64_t syncs_fed = 0;
     std::size_t at = 0;
     while (at < size) {
         const std::uint8_t control = data[at++];
-        if (control & tick_bit) tick(table);
+        if (control & tick_bit) {
+            tick(table);
+            falls_behind.take_all();
+        }
         const std::size_t end = std::min(size, at + (control & length_bits));
-        for (; at < end; ++at) receive(table, frame, data[at]);
+        for (; at < end; ++at) {
+            receive(table, frame, data[at]);
+            now += std::chrono::microseconds(1);
+            health.count_byte(data[at], now, sinks);
+            ++bytes_fed;
+            if (data[at] == varnet::sync_byte) ++syncs_fed;
+            require_counters_hold(health.counters(), bytes_fed, syncs_fed);
+        }
     }
+    keeps_up.require_all_accounted(health.counters());
+    require(keeps_up.dropped() == 0, "a sink with room for every frame drops none");
+    falls_behind.require_all_accounted(health.counters());
     return 0;
 }

@@ -17,6 +17,11 @@ namespace varnet {
 // path used as it stands. Any other name has no device.
 std::optional<std::string> device_path_for_port(std::string_view port_name);
 
+// Whether the device behind a port name is there now (an adapter plugged in, a link
+// pointing at a device): what a wait for a lost cable checks before it opens again.
+// Never opens the device.
+bool port_device_present(std::string_view port_name);
+
 // Why a port did not open. Callers act on the kind (an exit status, which hint to
 // give); the message is for a person: it names the port, says why in plain words and
 // what to do.

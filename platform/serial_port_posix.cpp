@@ -84,6 +84,14 @@ std::optional<std::string> device_path_for_port(std::string_view port_name) {
     return std::nullopt;
 }
 
+bool port_device_present(std::string_view port_name) {
+    const auto path = device_path_for_port(port_name);
+    struct stat info {};
+    // stat follows a symbolic link, so a by-id link left dangling by an unplugged
+    // adapter counts as absent.
+    return path && ::stat(path->c_str(), &info) == 0;
+}
+
 struct SerialPort::Impl {
     int fd = -1;
     termios saved{};

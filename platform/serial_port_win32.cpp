@@ -67,6 +67,16 @@ std::optional<std::string> device_path_for_port(std::string_view port_name) {
     return std::nullopt;
 }
 
+bool port_device_present(std::string_view port_name) {
+    const auto device = device_path_for_port(port_name);
+    if (!device) return false;
+    // The DOS device name without the "\\.\" prefix; the system knows it as long as the
+    // port's driver has it, whether or not another program holds the port open.
+    const std::string name = device->substr(4);
+    std::array<char, 512> target{};
+    return ::QueryDosDeviceA(name.c_str(), target.data(), static_cast<DWORD>(target.size())) != 0;
+}
+
 struct SerialPort::Impl {
     HANDLE handle = INVALID_HANDLE_VALUE;
     COMMTIMEOUTS saved_timeouts{};

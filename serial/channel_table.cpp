@@ -10,12 +10,10 @@ void reset_channel_table(ChannelTable& table) {
     table.frame_wanted = true;
     table.byte_count = 0;
     table.mon_channel = 1;
-    table.bytes_received = 0;
     table.frames_completed = 0;
 }
 
 void decode_channel_byte(ChannelTable& table, std::uint8_t byte) {
-    table.bytes_received.fetch_add(1, std::memory_order_relaxed);
     // While no frame is wanted every byte, sync or not, resets the count: the first data
     // byte after a request is then stored as channel 1 without waiting for a sync.
     if (!table.frame_wanted.load()) {

@@ -44,8 +44,8 @@ struct ChannelTable {
     // The channel that drives the simulated servo, 1..12; main thread only.
     std::int32_t mon_channel;
 
-    // Written by the reader alone, for display: every byte read, every capture completed.
-    std::atomic<std::uint64_t> bytes_received;
+    // Written by the reader alone, for display: every capture completed. The bytes read
+    // are counted by the link's LinkHealth.
     std::atomic<std::uint64_t> frames_completed;
 };
 

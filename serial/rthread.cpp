@@ -8,11 +8,21 @@ namespace varnet {
 
 namespace {
 
-// Reads one byte from the link's port and decodes it; notes a device that has gone.
+FrameSinks current_sinks(const SerialLink& link) {
+    FrameSinks sinks{};
+    for (std::size_t slot = 0; slot < sinks.size(); ++slot) sinks[slot] = link.frame_sinks[slot].load();
+    return sinks;
+}
+
+// Reads one byte from the link's port, decodes it and counts it, whether a frame is
+// wanted or not; notes a device that has gone.
 void read_channel_byte(SerialLink& link, ChannelTable& table) {
     std::uint8_t byte = 0;
     switch (link.comm_handle.read_byte(byte)) {
-    case SerialPort::Read::byte: decode_channel_byte(table, byte); break;
+    case SerialPort::Read::byte:
+        decode_channel_byte(table, byte);
+        link.health.count_byte(byte, LinkClock::now(), current_sinks(link));
+        break;
     case SerialPort::Read::nothing: break;
     case SerialPort::Read::device_lost: link.device_lost.store(true); break;
     }

@@ -12,6 +12,8 @@ std::optional<OpenFailure> open_port(SerialLink& link, ChannelTable& table) {
     // reader runs with whatever the port has.
     link.comm_handle.set_line_settings();
     link.device_lost.store(false);
+    // No reader runs here, so the reader-only state may be started over.
+    link.health.reset();
     link.comm_open = true;
     link.reader_thread = std::make_unique<RThread>(link, table);
     return std::nullopt;
@@ -36,6 +38,7 @@ void reset_serial_link(SerialLink& link) {
     link.port_name = first_port_name;
     link.comm_open = false;
     link.device_lost = false;
+    link.health.reset();
 }
 
 }  // namespace varnet

@@ -7,8 +7,10 @@
 
 #include "platform/serial_port.h"
 #include "serial/channel_table.h"
+#include "serial/link_health.h"
 #include "serial/rthread.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -30,6 +32,13 @@ struct SerialLink {
     // Set by the reader when the device has gone (unplugged, or the far end of a
     // pseudo-terminal closed); the reader has then ended. Reset by open_port.
     std::atomic<bool> device_lost{false};
+    // The reader's count of the link; started over by open_port.
+    LinkHealth health;
+    // Where the reader also hands each complete frame: one slot for a recorder, one for
+    // the channel plot, each null while nobody listens. Set and cleared by the listener's
+    // owner on the main thread; a queue outlives its time in the slot by at least the
+    // reader's stop or one frame's handling (clear the slot, then close_port or wait).
+    std::array<std::atomic<FrameQueue*>, frame_sink_count> frame_sinks{};
 };
 
 // The process-wide link of the analyser.

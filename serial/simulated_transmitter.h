@@ -6,6 +6,7 @@
 // On a pseudo-terminal it sends nothing, and sleeps, until a reader opens the port side.
 
 #include "platform/wake_signal.h"
+#include "serial/pseudo_terminal_port.h"
 
 #include <cstdint>
 #include <optional>
@@ -56,18 +57,13 @@ public:
 private:
     void stream();
     bool reader_present() const;
-    // Sets up what wait_for_reader() sleeps on; a message for a person on failure.
-    std::optional<std::string> watch_port_side();
-    void end_watch();
-    // Returns once a reader holds the port side open, false when asked to stop first.
-    bool wait_for_reader() const;
     std::vector<std::uint8_t> next_frame(long long index) const;
 
     TransmitterSettings settings_;
     double frames_per_second_;
     std::string port_path_;
-    int output_fd_ = -1;
-    int port_watch_ = -1;  // reports the opens of the pseudo-terminal's port side
+    int output_fd_ = -1;  // the pseudo-terminal's writing side, or the device
+    PseudoTerminalPort terminal_;
     bool pseudo_terminal_ = false;
     WakeSignal stop_;
     std::thread thread_;

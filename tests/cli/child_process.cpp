@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 extern char** environ;
 
@@ -45,23 +46,32 @@ ChildProcess::~ChildProcess() {
 }
 
 std::optional<std::string> ChildProcess::read_line(std::chrono::milliseconds timeout) {
+    return read_line_from(out_fd_, pending_, timeout, &output_ended_);
+}
+
+std::optional<std::string> ChildProcess::read_error_line(std::chrono::milliseconds timeout) {
+    return read_line_from(err_fd_, pending_error_, timeout, nullptr);
+}
+
+std::optional<std::string> ChildProcess::read_line_from(int fd, std::string& pending,
+                                                        std::chrono::milliseconds timeout, bool* ended) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        if (const auto newline = pending_.find('\n'); newline != std::string::npos) {
-            std::string line = pending_.substr(0, newline);
-            pending_.erase(0, newline + 1);
+        if (const auto newline = pending.find('\n'); newline != std::string::npos) {
+            std::string line = pending.substr(0, newline);
+            pending.erase(0, newline + 1);
             return line;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd entry{out_fd_, POLLIN, 0};
+        pollfd entry{fd, POLLIN, 0};
         if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
         char buffer[4096];
-        const ssize_t count = ::read(out_fd_, buffer, sizeof buffer);
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
         if (count <= 0) {
-            output_ended_ = true;
+            if (ended) *ended = true;
             return std::nullopt;
         }
-        pending_.append(buffer, static_cast<size_t>(count));
+        pending.append(buffer, static_cast<size_t>(count));
     }
 }
 
@@ -79,7 +89,7 @@ int ChildProcess::wait_for_exit(std::chrono::milliseconds timeout) {
 }
 
 std::string ChildProcess::error_output() {
-    std::string text;
+    std::string text = std::exchange(pending_error_, {});
     char buffer[4096];
     for (ssize_t count; (count = ::read(err_fd_, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(count));
     return text;

@@ -21,19 +21,28 @@ public:
     // The next line of standard output, without its newline; none at end of output or
     // after `timeout`.
     std::optional<std::string> read_line(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // The same for standard error, while the child runs.
+    std::optional<std::string> read_error_line(std::chrono::milliseconds timeout = std::chrono::seconds(20));
     void send_signal(int signal) const;
     // Reads standard output to its end (within `timeout`), then reaps the child. Returns
     // the exit status, or -1 when the output did not end in time or the child did not
     // exit normally.
     int wait_for_exit(std::chrono::milliseconds timeout = std::chrono::seconds(20));
-    // All of standard error, once the child has exited.
+    // All of standard error not yet read by read_error_line, once the child has exited.
     std::string error_output();
+    pid_t pid() const { return pid_; }
 
 private:
+    // A line from `fd`, gathering what comes in `pending`; none after `timeout`, or at the
+    // end of the output, which then sets `*ended` when given.
+    static std::optional<std::string> read_line_from(int fd, std::string& pending, std::chrono::milliseconds timeout,
+                                                     bool* ended);
+
     pid_t pid_ = -1;
     int out_fd_ = -1;
     int err_fd_ = -1;
     std::string pending_;
+    std::string pending_error_;
     bool output_ended_ = false;
 };
 

@@ -76,7 +76,6 @@ TEST(ChannelDecoder, appliesTheFrameRulesToByteStreams) {
         EXPECT_EQ(stored, c.table_after) << c.name;
         EXPECT_EQ(table.byte_count, c.byte_count_after) << c.name;
         EXPECT_EQ(table.frame_wanted.load(), c.frame_wanted_after) << c.name;
-        EXPECT_EQ(table.bytes_received.load(), c.stream.size()) << c.name;
         EXPECT_EQ(table.frames_completed.load(), c.frames_completed) << c.name;
     }
 }

@@ -41,8 +41,8 @@ protected:
         const auto failure = open_port(link, table);
         ASSERT_FALSE(failure) << "cycle " << cycle << ": " << failure->message;
         // The reader must really have run on the stream before it is stopped.
-        const auto received = table.bytes_received.load();
-        ASSERT_TRUE(eventually([&] { return table.bytes_received.load() > received; })) << "cycle " << cycle;
+        const auto received = link.health.counters().bytes.load();
+        ASSERT_TRUE(eventually([&] { return link.health.counters().bytes.load() > received; })) << "cycle " << cycle;
         close_port(link);
         ASSERT_FALSE(link.reader_thread) << "cycle " << cycle;
         ASSERT_FALSE(link.comm_handle.is_open()) << "cycle " << cycle;

@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
-#include <vector>
 
 namespace varnet::test {
 
@@ -41,8 +40,11 @@ PseudoTerminal::~PseudoTerminal() {
 }
 
 void PseudoTerminal::write(std::initializer_list<std::uint8_t> bytes) const {
-    const std::vector<std::uint8_t> data(bytes);
-    if (::write(master_fd_, data.data(), data.size()) != static_cast<ssize_t>(data.size())) fail("write");
+    write(std::span<const std::uint8_t>(bytes.begin(), bytes.size()));
+}
+
+void PseudoTerminal::write(std::span<const std::uint8_t> bytes) const {
+    if (::write(master_fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) fail("write");
 }
 
 void PseudoTerminal::close_master() {

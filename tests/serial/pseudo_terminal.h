@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -24,6 +25,7 @@ public:
     const std::string& port_path() const { return port_path_; }
     int port_fd() const { return port_fd_; }
     void write(std::initializer_list<std::uint8_t> bytes) const;
+    void write(std::span<const std::uint8_t> bytes) const;
     // The far end goes away, as an unplugged adapter does.
     void close_master();
 

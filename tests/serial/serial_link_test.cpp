@@ -54,7 +54,7 @@ TEST_F(SerialLinkTest, framesWrittenOnTheLineReachTheTable) {
     pty.write({0xFF, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0});
     ASSERT_TRUE(eventually([&] { return !table.frame_wanted.load(); }));
     EXPECT_EQ(table_of(table), (ChannelValues{48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224}));
-    EXPECT_EQ(table.bytes_received.load(), 13u);
+    EXPECT_EQ(link.health.counters().bytes.load(), 13u);
     EXPECT_EQ(table.frames_completed.load(), 1u);
 }
 
@@ -66,13 +66,13 @@ TEST_F(SerialLinkTest, oneRequestCapturesOneWholeFrame) {
 
     // Not asked for: read and dropped.
     pty.write({0xFF, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32});
-    ASSERT_TRUE(eventually([&] { return table.bytes_received.load() == 26; }));
+    ASSERT_TRUE(eventually([&] { return link.health.counters().bytes.load() == 26; }));
     EXPECT_EQ(table_of(table), first);
 
     // Asked for in the middle of a frame: the tail lands low, the next whole frame wins.
     EXPECT_EQ(take_channels(table), first);
     pty.write({41, 42, 0xFF, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 0xFF, 71, 72});
-    ASSERT_TRUE(eventually([&] { return table.bytes_received.load() == 44; }));
+    ASSERT_TRUE(eventually([&] { return link.health.counters().bytes.load() == 44; }));
     EXPECT_EQ(table_of(table), (ChannelValues{51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62}));
     EXPECT_EQ(table.frames_completed.load(), 2u);
 }
@@ -128,7 +128,7 @@ double process_cpu_seconds() {
 TEST_F(SerialLinkTest, whenTheFarEndGoesTheReaderStopsWithoutSpinning) {
     open();
     pty.write({0xFF, 1, 2, 3});
-    ASSERT_TRUE(eventually([&] { return table.bytes_received.load() == 4; }));
+    ASSERT_TRUE(eventually([&] { return link.health.counters().bytes.load() == 4; }));
 
     pty.close_master();
     ASSERT_TRUE(eventually([&] { return link.device_lost.load(); }));

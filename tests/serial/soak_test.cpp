@@ -188,7 +188,7 @@ TEST_F(Soak, valuesStayInRangeFramesKeepCompletingAndMemoryStaysFlat) {
     }
     const long memory_at_end = resident_kib();
 
-    std::cout << "soak: " << ticks << " ticks, " << frames_seen << " frames, " << table.bytes_received.load()
+    std::cout << "soak: " << ticks << " ticks, " << frames_seen << " frames, " << link.health.counters().bytes.load()
               << " bytes received (" << relay->noise_bytes() << " of noise among " << relay->bytes_passed_on()
               << " from txsim), resident memory " << *memory_after_warm_up << " KiB after the warm-up, "
               << memory_at_end << " KiB at the end" << std::endl;

@@ -3,6 +3,7 @@
 
 #include "cli/arguments.h"
 #include "cli/interrupt_notifier.h"
+#include "cli/port_messages.h"
 #include "platform/number_format.h"
 #include "serial/serial_link.h"
 
@@ -90,15 +91,6 @@ std::variant<MonitorRequest, std::string> parse_request(std::span<const std::str
     return request;
 }
 
-// The port layer's message says what to do about the port itself; where the fix is
-// another name, the command line also says where that name goes.
-void report_open_failure(const OpenFailure& failure, std::ostream& err) {
-    err << "varnet monitor: " << failure.message << '\n';
-    if (failure.kind == OpenError::not_found || failure.kind == OpenError::not_serial) {
-        err << "varnet monitor: give the port with --port NAME (see 'varnet monitor --help').\n";
-    }
-}
-
 void write_stats(std::ostream& out, const LinkStatus& status, std::uint64_t bad_frames) {
     // A fixed '.' whatever the locale: the columns are read by scripts.
     out << ',' << (status.live ? "live" : "none") << ',' << format_fixed(status.frames_per_second, 1, ".") << ','
@@ -176,7 +168,7 @@ private:
             const auto failure = open_port();
             if (!failure) break;
             if (!still_settling(*failure)) {
-                report_open_failure(*failure, err_);
+                report_open_failure("monitor", *failure, err_);
                 return 1;
             }
         }
@@ -210,7 +202,7 @@ int run_monitor_command(std::span<const std::string> args, std::ostream& out, st
     const MonitorRequest& request = std::get<MonitorRequest>(parsed);
     serial_link.port_name = request.port;
     if (auto failure = open_port()) {
-        report_open_failure(*failure, err);
+        report_open_failure("monitor", *failure, err);
         return 1;
     }
     const int status = MonitorRun(request, out, err).run();

@@ -3,7 +3,9 @@
 
 #include "cli/linkage_command.h"
 #include "cli/monitor_command.h"
+#include "cli/record_command.h"
 #if !defined(_WIN32)
+#include "cli/replay_command.h"
 #include "cli/txsim_command.h"
 #endif
 
@@ -19,6 +21,8 @@ constexpr std::string_view usage =
     "Commands:\n"
     "  linkage   solve the servo linkage for given servo angles and print CSV\n"
     "  monitor   read the transmitter cable on a serial port and print the channels as CSV\n"
+    "  record    record every frame of the transmitter cable on a serial port as CSV\n"
+    "  replay    play a recording back as a transmitter on a pseudo-terminal (not on Windows)\n"
     "  txsim     simulate a transmitter and its cable on a pseudo-terminal (not on Windows)\n"
     "\n"
     "'varnet COMMAND --help' describes a command.\n";
@@ -42,13 +46,15 @@ int run_varnet(std::span<const std::string> args, std::ostream& out, std::ostrea
     }
     if (command == "linkage") return run_linkage_command(rest, out, err);
     if (command == "monitor") return run_monitor_command(rest, out, err);
+    if (command == "record") return run_record_command(rest, out, err);
 #if defined(_WIN32)
-    if (command == "txsim") {
-        err << "varnet txsim: needs a pseudo-terminal, which Windows does not have; run it on Linux or "
-               "macOS and read it here through a serial cable.\n";
+    if (command == "txsim" || command == "replay") {
+        err << "varnet " << command << ": needs a pseudo-terminal, which Windows does not have; run it on Linux "
+            << "or macOS and read it here through a serial cable.\n";
         return 1;
     }
 #else
+    if (command == "replay") return run_replay_command(rest, out, err);
     if (command == "txsim") return run_txsim_command(rest, out, err);
 #endif
     err << "varnet: unknown command '" << command << "' (see 'varnet --help')\n";

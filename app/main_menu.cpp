@@ -22,6 +22,8 @@
 
 using namespace varnet;
 
+std::function<std::vector<PresentPort>()> present_ports_override;
+
 namespace {
 
 constexpr const char* not_yet = "To be developped";
@@ -29,6 +31,14 @@ constexpr const char* simulated_transmitter_caption = "Simulated transmitter";
 
 // The dynamic part of the COMx menu remembers the port each item stands for.
 constexpr const char* port_property = "portName";
+
+std::vector<PresentPort> present_ports() {
+    if (present_ports_override) return present_ports_override();
+    std::vector<PresentPort> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports.push_back({info.systemLocation(), info.description()});
+    return ports;
+}
 
 }  // namespace
 
@@ -139,6 +149,13 @@ void TForm1::choose_port(QAction* item) {
     serial_link.port_name = port.toStdString();
     // The simulated transmitter's device is new at every run: nothing to remember.
     if (port.toStdString() != simulated_cable_port()) remember_port(serial_link.port_name);
+    cable_lost_ = false;
+    if (waiting_for_cable()) {
+        // Another port ends the wait for the lost one, and MONITOR mode goes on with it.
+        stop_monitor();
+        start_monitor();
+    }
+    show_link();
 }
 
 QAction* TForm1::port_item(const QString& port) const {
@@ -163,9 +180,9 @@ void TForm1::list_more_ports() {
         QString caption;
     };
     std::vector<Entry> entries;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        const QString description = info.description().isEmpty() ? QString() : " (" + info.description() + ")";
-        entries.push_back({info.systemLocation(), info.systemLocation() + description});
+    for (const PresentPort& present : present_ports()) {
+        const QString description = present.description.isEmpty() ? QString() : " (" + present.description + ")";
+        entries.push_back({present.location, present.location + description});
     }
     const QString current = QString::fromStdString(serial_link.port_name);
     const QString simulated = QString::fromStdString(simulated_cable_port());

@@ -2,6 +2,7 @@
 #include "main_window.h"
 
 #include "app/program_settings.h"
+#include "app/recording_menu.h"
 #include "app/window_set.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
@@ -54,6 +55,7 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), decimal_separator_(QLocale::system().decimalPoint().toStdString()) {
     ui.setupUi(this);
     varnet::fit_auto_size_labels(*this);
+    create_link_status();
     Timer1.setInterval(100);
     ui.Image1->setImage(&view_images.linkage_view.image());
     ui.Image2->setImage(&view_images.chart.image());
@@ -76,11 +78,17 @@ TForm1::~TForm1() {
 
 void TForm1::FormCreate() { rest_layout(); }
 
-void TForm1::FormActivate() { refresh(); }
+void TForm1::FormActivate() {
+    refresh();
+    show_link();
+}
 
 void TForm1::FormClose() {
     Timer1.stop();
+    link_timer_.stop();
+    end_wait_for_cable();
     if (serial_link.comm_open) close_port();
+    end_recording_and_replay(*this);
 }
 
 bool TForm1::event(QEvent* e) {
@@ -128,7 +136,7 @@ void TForm1::start_monitor() {
     refresh();  // at the centre, where the chart's sweep leaves the servo
     channel_table.frame_wanted = true;
     if (!serial_link.comm_open) {
-        if (const auto failure = open_port()) {
+        if (const auto failure = open_link()) {
             // The switch is undone: MANUAL mode goes on and another port can be chosen.
             All_servos->hide();
             channel_table.frame_wanted = false;
@@ -138,6 +146,7 @@ void TForm1::start_monitor() {
     }
     monitor_on = true;
     show_mode_controls();
+    follow_port_state();
     Timer1.start();
 }
 
@@ -146,7 +155,9 @@ void TForm1::stop_monitor() {
     All_servos->hide();
     channel_table.frame_wanted = false;
     Timer1.stop();
+    end_wait_for_cable();
     show_mode_controls();
+    follow_port_state();
 }
 
 void TForm1::show_mode_controls() {
@@ -159,11 +170,12 @@ void TForm1::show_mode_controls() {
 }
 
 void TForm1::Timer1Timer() {
-    if (serial_link.device_lost) return give_up_lost_device();
+    if (serial_link.device_lost) return wait_for_lost_cable();
     const ChannelValues raw = take_channels(channel_table);
     const int v = raw[static_cast<size_t>(channel_table.mon_channel - 1)];
     refresh([v] { return servo_angle_of_channel(v); });
     show_channels(raw);
+    show_link_rates();
 }
 
 void TForm1::show_channels(const ChannelValues& raw) {
@@ -172,17 +184,6 @@ void TForm1::show_channels(const ChannelValues& raw) {
         All_servos->bar(n)->setValue(static_cast<int>(std::trunc(percent)));
         All_servos->percent_label(n)->setText(QString::fromStdString(format_fixed(percent, 0, decimal_separator_)));
     }
-}
-
-void TForm1::give_up_lost_device() {
-    // The window must not go on showing the last values as if they were live, and the
-    // user must be able to choose a port again.
-    close_port();
-    stop_monitor();
-    message_box(QString("The transmitter cable on %1 was disconnected. Plug it in again (or choose another "
-                        "port in the COMx menu) and press MONITOR.")
-                    .arg(QString::fromStdString(serial_link.port_name)),
-                "Serial port");
 }
 
 double TForm1::manual_servo_angle() const { return 90.0 - ui.SB_servoman->value(); }

@@ -5,7 +5,9 @@
 // to: its read-outs and its manual servo scroll bar.
 
 #include "model/linkage_solver.h"
+#include "platform/serial_port.h"
 #include "serial/channel_table.h"
+#include "serial/link_health.h"
 #include "setup/servo_setup.h"
 #include "ui_main_window.h"
 
@@ -13,6 +15,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,15 @@ class QActionGroup;
 
 // True in MONITOR mode, where the 100 ms tick takes the servo from the cable.
 extern bool monitor_on;
+
+// A serial port the system has now, as the COMx menu lists it.
+struct PresentPort {
+    QString location;  // the device path
+    QString description;
+};
+// The ports the COMx menu lists each time it opens; tests put their own list here in
+// place of the system's.
+extern std::function<std::vector<PresentPort>()> present_ports_override;
 
 class TForm1 : public QMainWindow, public varnet::LinkageHooks {
     Q_OBJECT
@@ -57,6 +69,15 @@ public:
     // Shows the Servo load window, modelessly.
     void show_servo_load();
 
+    // The port as the recording and the replay need it, with the status bar and the
+    // lost-cable wait following as they do for the COMx menu. Opens the chosen port
+    // unless it is open or a lost cable is awaited; on failure says why.
+    std::optional<varnet::OpenFailure> open_chosen_port();
+    // Makes `port` (a replay's pseudo-terminal) the chosen port, no menu item checked.
+    // With `reopen` (the old port was open and has been closed) MONITOR mode goes on with
+    // the new port, and MANUAL mode opens it.
+    void switch_to_port(const std::string& port, bool reopen);
+
     // The servo setup on disk. Opening reports a bad file in a message box and changes
     // nothing; true when the setup was opened or saved.
     bool open_setup(const QString& file);
@@ -83,6 +104,8 @@ public:
 
     Ui::TForm1 ui;
     QTimer Timer1;
+    // The status bar's line on the link: the port, the signal and its rates.
+    QLabel* link_label = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -99,7 +122,24 @@ private:
     // The scroll bar stands at 90 degrees minus the servo angle.
     double manual_servo_angle() const;
     void show_channels(const varnet::ChannelValues& raw);
-    void give_up_lost_device();
+
+    // The link in the status bar (link_status.cpp). While a port is open in MANUAL mode
+    // a light timer of its own keeps the line current; in MONITOR mode the tick does.
+    // With no port open nothing runs.
+    void create_link_status();
+    // Opens the chosen port with the link's rates started over.
+    std::optional<varnet::OpenFailure> open_link();
+    void show_link();
+    void show_link_rates();
+    void watch_link_in_manual();
+    void follow_port_state();
+    // A cable lost in MONITOR mode: the port is closed and, about once a second, the
+    // same device is looked for and opened again; MONITOR mode then goes on by itself.
+    void wait_for_lost_cable();
+    void reopen_lost_cable();
+    void end_wait_for_cable();
+    bool waiting_for_cable() const { return reconnect_timer_.isActive(); }
+    void lose_cable_in_manual();
     QLabel* readout_label(varnet::Readout readout) const;
 
     void connect_menu();
@@ -119,6 +159,17 @@ private:
     bool write_setup(const QString& file);
     void setup_now_on_disk(const varnet::ServoSetup& setup, const QString& file);
     void list_recent_setups();
+
+    varnet::LinkRates link_rates_;
+    // What the status bar shows of the link, and since when (see show_link_rates).
+    varnet::LinkStatus shown_link_;
+    varnet::LinkClock::time_point rates_shown_at_;
+    // Children of the window, so that a look at its timers finds them.
+    QTimer link_timer_{this};
+    QTimer reconnect_timer_{this};
+    // The cable went away in MANUAL mode; the status bar says so until a port opens or
+    // another one is chosen.
+    bool cable_lost_ = false;
 
     QActionGroup* port_group_ = nullptr;
     std::vector<QAction*> more_port_items_;

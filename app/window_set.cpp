@@ -3,9 +3,11 @@
 
 #include "app/main_window.h"
 #include "app/program_settings.h"
+#include "app/recording_menu.h"
 #include "platform/forms.h"
 #include "platform/window_place.h"
 #include "windows/all_serv.h"
+#include "windows/channel_plot.h"
 #include "windows/geom.h"
 #include "windows/helpf.h"
 #include "windows/multis.h"
@@ -69,8 +71,10 @@ void create_windows() {
     Geometry = create_auxiliary<TGeometry>();
     MS_Form = create_auxiliary<TMS_Form>();
     ServoLoad = create_auxiliary<TServoLoad>();
+    ChannelPlot = create_auxiliary<TChannelPlot>();
     QObject::connect(MS_Form, &TMS_Form::visibility_changed, Form1->ui.Multiservo1, &QAction::setChecked);
     Form1->connect_setup_windows();
+    install_recording_menu(*Form1);
 }
 
 void place_main_window(const QRect& area) {
@@ -89,13 +93,15 @@ QPoint all_channels_first_place(const QRect& area) {
 
 void remember_window_places() {
     for (const QWidget* window : std::initializer_list<const QWidget*>{Form1, ParmsForm, Servo_assign, All_servos,
-                                                                       HelpForm, Geometry, MS_Form, ServoLoad}) {
+                                                                       HelpForm, Geometry, MS_Form, ServoLoad,
+                                                                       ChannelPlot}) {
         if (window->isVisible()) remember_place(*window);
     }
 }
 
 void destroy_windows() {
     // The reverse order: the main window last, since the others may still report to it.
+    delete ChannelPlot;
     delete ServoLoad;
     delete MS_Form;
     delete Geometry;
@@ -104,6 +110,7 @@ void destroy_windows() {
     delete Servo_assign;
     delete ParmsForm;
     delete Form1;
+    ChannelPlot = nullptr;
     ServoLoad = nullptr;
     MS_Form = nullptr;
     Geometry = nullptr;

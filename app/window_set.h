@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's eight windows, created once at start in a fixed order (the main window
+// The program's nine windows, created once at start in a fixed order (the main window
 // first) and kept until the end; the auxiliary ones are only shown and hidden, and each
 // comes back where its user left it.
 

@@ -73,12 +73,3 @@ BENCHMARK(BM_start_to_first_paint)->UseManualTime()->Unit(benchmark::kMillisecon
 
 }  // namespace
 }  // namespace varnet
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

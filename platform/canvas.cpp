@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/canvas.h"
 
-#include <QPainter>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -37,9 +35,17 @@ Canvas::Canvas(int width, int height) : image_(width, height, QImage::Format_RGB
 }
 
 void Canvas::fill_rect(int x1, int y1, int x2, int y2) {
-    // A fill of whole pixels has no edge to smooth, so QPainter and our rules agree.
-    QPainter painter(&image_);
-    painter.fillRect(QRect(x1, y1, x2 - x1, y2 - y1), QColor::fromRgb(brush_));
+    // Row by row rather than through QPainter: the views clear their whole picture on
+    // every display tick, and a painter's set-up cost more than the fill itself.
+    const int left = std::max(x1, 0);
+    const int right = std::min(x2, width());
+    if (left >= right) return;
+    // A copy the compiler knows no pixel write can change, so the fill vectorises.
+    const QRgb colour = brush_;
+    for (int y = std::max(y1, 0); y < std::min(y2, height()); ++y) {
+        QRgb* const row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(row + left, row + right, colour);
+    }
 }
 
 void Canvas::move_to(int x, int y) {

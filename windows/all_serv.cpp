@@ -17,6 +17,8 @@ namespace {
 // raster engine hands any blend of 96 rows or more to its thread pool; for a 150-pixel
 // bar that moves on every display tick, waking those threads and waiting for them cost
 // more than the drawing itself (measured: half of the bars' painting time).
+// It also lays the window's background first, so that a bar covers its whole place and
+// a tick repaints only the bars, not the window beneath each one.
 class StripSliderStyle final : public QProxyStyle {
 public:
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -24,6 +26,7 @@ public:
         if (control != CC_Slider) return QProxyStyle::drawComplexControl(control, option, painter, widget);
         constexpr int strip_rows = 64;
         const QRect area = option->rect;
+        painter->fillRect(area, option->palette.window());
         for (int top = area.top(); top <= area.bottom(); top += strip_rows) {
             painter->save();
             painter->setClipRect(QRect(area.left(), top, area.width(), strip_rows),
@@ -45,7 +48,10 @@ TAll_servos::TAll_servos(QWidget* parent) : QDialog(parent) {
                        ui.C7P_L, ui.C8P_L, ui.C9P_L, ui.C10P_L, ui.C11P_L, ui.C12P_L};
     bar_style_ = new StripSliderStyle;
     bar_style_->setParent(this);
-    for (QSlider* bar : bars_) bar->setStyle(bar_style_);
+    for (QSlider* bar : bars_) {
+        bar->setStyle(bar_style_);
+        bar->setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     // The percent labels change on every tick and cover nothing but the window's plain
     // background: filling it themselves spares repainting the window beneath each one.
     for (QLabel* label : percent_labels_) label->setAutoFillBackground(true);
@@ -56,9 +62,13 @@ TAll_servos::TAll_servos(QWidget* parent) : QDialog(parent) {
         connect(radios[static_cast<size_t>(channel - 1)], &QRadioButton::clicked, this,
                 [this, channel] { RadioButtonClick(channel); });
     }
+    // The banner only informs: the bars beneath behave as without it.
+    ui.NoSignal_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(ui.QuitA_b, &QPushButton::clicked, this, &TAll_servos::QuitA_bClick);
     connect(ui.Button1, &QPushButton::clicked, this, &TAll_servos::Button1Click);
 }
+
+void TAll_servos::show_no_signal(bool missing) { ui.NoSignal_label->setVisible(missing); }
 
 void TAll_servos::RadioButtonClick(int channel) { varnet::channel_table.mon_channel = channel; }
 

@@ -23,6 +23,10 @@ public:
     QSlider* bar(int channel) const { return bars_[static_cast<size_t>(channel - 1)]; }
     QLabel* percent_label(int channel) const { return percent_labels_[static_cast<size_t>(channel - 1)]; }
 
+    // While the cable delivers no frames the bars still hold the last values; a banner
+    // across them says so, so that stale values are never taken for live ones.
+    void show_no_signal(bool missing);
+
     void RadioButtonClick(int channel);
     void Button1Click();
     void QuitA_bClick();

@@ -160,13 +160,19 @@ TEST(LinkageCommand, badInputIsRefusedWithExitStatus2AndNoOutput) {
         {{"frobnicate"}, {"frobnicate"}},
         {{}, {"usage"}},
     };
+    // Without a command the whole usage goes to standard error, as --help writes it out.
+    const std::string usage = run({"--help"}).out;
     for (const Case& c : cases) {
         std::string shown;
         for (const auto& a : c.args) shown += " " + a;
         const CommandResult r = run(c.args);
         EXPECT_EQ(r.status, 2) << shown;
         EXPECT_EQ(r.out, "") << shown;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), r.err.find("usage") == 0 ? 8 : 1) << shown;
+        if (c.args.empty()) {
+            EXPECT_EQ(r.err, usage);
+        } else {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown;
+        }
         for (const auto& name : c.message_names) EXPECT_NE(r.err.find(name), std::string::npos) << shown << ": " << r.err;
     }
 }

@@ -30,6 +30,7 @@ void AnalyserFixture::TearDown() {
     message_box_override = nullptr;
     file_dialog_override = nullptr;
     unsaved_question_override = nullptr;
+    present_ports_override = nullptr;
 }
 
 void AnalyserFixture::start() {

@@ -119,6 +119,10 @@ bool is_marker_line(const QWidget& widget) {
     return QString(widget.metaObject()->className()) == "QFrame" && std::min(widget.width(), widget.height()) <= 3;
 }
 
+// The All-channels window lays its "NO SIGNAL" banner across the bars on purpose: the
+// values beneath are stale while it shows.
+bool is_overlay(const QWidget& widget) { return widget.objectName() == "NoSignal_label"; }
+
 bool placed_on(const QWidget& label, const QWidget& panel) {
     return qobject_cast<const QLabel*>(&label) && is_panel(panel) && panel.geometry().contains(label.geometry());
 }
@@ -139,7 +143,7 @@ void check_siblings(const QWidget& window, const QWidget& parent, QStringList& f
             const QWidget& a = *shown[i];
             const QWidget& b = *shown[j];
             if (!a.geometry().intersects(b.geometry()) || placed_on(a, b) || placed_on(b, a)) continue;
-            if (is_marker_line(a) || is_marker_line(b)) continue;
+            if (is_marker_line(a) || is_marker_line(b) || is_overlay(a) || is_overlay(b)) continue;
             faults << QString("%1 \"%2\" at %3 and %4 \"%5\" at %6 cover each other")
                           .arg(control_name(window, a), shown_text(a), rect_text(a.geometry()),
                                QString(b.metaObject()->className()) + " " + b.objectName(), shown_text(b),

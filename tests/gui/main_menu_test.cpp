@@ -85,6 +85,25 @@ TEST_F(MainMenu, portMenuOffersTheCommandLineDeviceAndTheSimulatedTransmitter) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return channel_table.frames_completed > 0; }, 5000));
 }
 
+TEST_F(MainMenu, portMenuListsThePortsPresentEachTimeItOpensAndKeepsTheChoice) {
+    std::vector<PresentPort> present{{"/dev/ttyS0", ""}};
+    present_ports_override = [&present] { return present; };
+    start();
+    Form1->ui.COM21->trigger();
+    EXPECT_EQ(port_menu_item("/dev/ttyUSB0 (FT232R USB UART)"), nullptr);
+
+    present.push_back({"/dev/ttyUSB0", "FT232R USB UART"});  // an adapter plugged in
+    EXPECT_NE(port_menu_item("/dev/ttyS0"), nullptr);
+    EXPECT_EQ(checked_ports(), QStringList{"COM 2"});
+    // Each opening lists the ports anew: the item is taken from the last one.
+    QAction* adapter = port_menu_item("/dev/ttyUSB0 (FT232R USB UART)");
+    ASSERT_NE(adapter, nullptr);
+    adapter->trigger();
+    EXPECT_EQ(serial_link.port_name, "/dev/ttyUSB0");
+    present.pop_back();  // and pulled out again: the choice stays, and stays listed
+    EXPECT_EQ(checked_ports(), QStringList{"/dev/ttyUSB0"});
+}
+
 TEST_F(MainMenu, portCannotChangeOnceOpened) {
     std::string port_in_use;
     ASSERT_FALSE(start_simulated_cable());

@@ -149,20 +149,26 @@ TEST_F(MonitorMode, missingPortIsReportedAndManualModeGoesOn) {
     EXPECT_FALSE(Form1->ui.Ch_mon_label->isVisible());
 }
 
-TEST_F(MonitorMode, transmitterGoneEndsMonitorOnceAndFreesThePortChoice) {
+TEST_F(MonitorMode, transmitterGoneClosesThePortWithoutAMessageAndManualFreesThePortChoice) {
     stream({131});
     start();
     press_mode_button();
     ASSERT_TRUE(monitor_on);
     transmitter->stop();  // the far end of the cable goes away
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !monitor_on; }, 5000));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.front().contains("disconnected")) << messages.front().toStdString();
-    EXPECT_FALSE(serial_link.comm_open);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !serial_link.comm_open; }, 5000));
+    EXPECT_TRUE(messages.isEmpty()) << "the status bar tells, no box: " << messages.join("\n").toStdString();
+    EXPECT_TRUE(Form1->link_label->text().contains("waiting for")) << Form1->link_label->text().toStdString();
     EXPECT_EQ(serial_link.reader_thread, nullptr);
     EXPECT_FALSE(Form1->Timer1.isActive());
+    EXPECT_TRUE(monitor_on) << "MONITOR mode waits for the cable";
+
+    press_mode_button();
+    EXPECT_FALSE(monitor_on);
     EXPECT_FALSE(All_servos->isVisible());
     EXPECT_EQ(Form1->ui.MonManB->text(), "MONITOR");
+    Form1->ui.COM31->trigger();
+    EXPECT_EQ(serial_link.port_name, "COM3");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 
 }  // namespace

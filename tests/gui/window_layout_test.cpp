@@ -6,15 +6,19 @@
 #include "analyser_fixture.h"
 #include "layout_check.h"
 
+#include "app/recording_menu.h"
+#include "app/replay_source.h"
 #include "platform/file_dialog.h"
 #include "platform/form_print.h"
 #include "platform/message_box.h"
 #include "serial/serial_link.h"
 #include "windows/all_serv.h"
+#include "windows/channel_plot.h"
 #include "windows/geom.h"
 #include "windows/helpf.h"
 #include "windows/multis.h"
 #include "windows/parameters.h"
+#include "windows/replay_bar.h"
 #include "windows/servo_ass.h"
 #include "windows/servo_load.h"
 
@@ -28,7 +32,9 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
 namespace varnet::testing {
 namespace {
@@ -38,6 +44,32 @@ struct WindowCase {
     std::function<QWidget*()> open;  // shows the window as its command does, without waiting
 };
 
+// Twenty seconds of four sticks swinging and the rest held, so that the picture shows
+// lines, not an empty plot.
+void show_sticks_moving() {
+    std::vector<ReceivedFrame> frames;
+    for (int index = 0; index < 2000; ++index) {
+        ReceivedFrame frame;
+        frame.arrival = LinkClock::time_point() + std::chrono::milliseconds(10 * index);
+        frame.length = channel_count;
+        for (int channel = 0; channel < channel_count; ++channel) {
+            const double swing = channel < 4 ? std::sin(index * 0.005 * (channel + 1) + channel) : 0.2 * (channel - 7);
+            frame.channels[channel] = std::uint8_t(std::lround(centre_value + channel_full_travel * swing));
+        }
+        frames.push_back(frame);
+    }
+    ChannelPlot->take_frames(frames);
+}
+
+// The Replay window a second and a half into a four-second recording.
+TReplayBar& replay_bar_part_way() {
+    TReplayBar& bar = Form1->findChild<RecordingMenu*>()->replay()->bar();
+    bar.begin("sticks-moving.csv", 3.97);
+    bar.show_position(1.5, false);
+    bar.show();
+    return bar;
+}
+
 // The modal windows are shown modelessly here: their layout is the same, and the test
 // goes on while they are up.
 std::vector<WindowCase> every_window() {
@@ -46,10 +78,13 @@ std::vector<WindowCase> every_window() {
         {"parameters", [] { ParmsForm->show(); return static_cast<QWidget*>(ParmsForm); }},
         {"channel-assignment", [] { Servo_assign->show(); return static_cast<QWidget*>(Servo_assign); }},
         {"all-channels", [] { All_servos->show(); return static_cast<QWidget*>(All_servos); }},
+        {"all-channels-no-signal", [] { All_servos->show_no_signal(true); return static_cast<QWidget*>(All_servos); }},
         {"help", [] { HelpForm->show(); return static_cast<QWidget*>(HelpForm); }},
         {"geometry", [] { Form1->ui.GeomB->click(); return static_cast<QWidget*>(Geometry); }},
         {"multi-servos", [] { Form1->ui.Multiservo1->trigger(); return static_cast<QWidget*>(MS_Form); }},
         {"servo-load", [] { Form1->show_servo_load(); return static_cast<QWidget*>(ServoLoad); }},
+        {"channel-plot", [] { ChannelPlot->show_plot(); show_sticks_moving(); return static_cast<QWidget*>(ChannelPlot); }},
+        {"replay", [] { return static_cast<QWidget*>(&replay_bar_part_way()); }},
     };
 }
 

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "recording_menu.h"
+
+#include "app/main_window.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "serial/serial_link.h"
+#include "windows/channel_plot.h"
+
+#ifndef _WIN32
+#include "app/replay_source.h"
+#endif
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+#include <chrono>
+#include <variant>
+
+using namespace varnet;
+
+namespace {
+
+constexpr const char* record_caption = "Record channels";
+// The count moves visibly while frames come in, at no cost worth measuring.
+constexpr int status_interval_ms = 250;
+
+// A new name each minute, so that one recording never replaces the last by accident.
+QString default_recording_file() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath("channels-" + QDateTime::currentDateTime().toString("yyyy-MM-dd-HHmm") + ".csv");
+}
+
+QString elapsed_text(std::chrono::milliseconds elapsed) {
+    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count();
+    const QString minutes_seconds = QString("%1:%2").arg(seconds / 60 % 60).arg(seconds % 60, 2, 10, QChar('0'));
+    return seconds < 3600 ? minutes_seconds
+                          : QString("%1:%2").arg(seconds / 3600).arg(minutes_seconds.rightJustified(5, '0'));
+}
+
+// The separator over "Quit" in the File menu, where the recording item goes before.
+QAction* item_before_quit(const QMenu& file_menu, QAction* quit) {
+    const QList<QAction*> items = file_menu.actions();
+    const qsizetype at = items.indexOf(quit);
+    return at > 0 && items[at - 1]->isSeparator() ? items[at - 1] : quit;
+}
+
+}  // namespace
+
+RecordingMenu::RecordingMenu(TForm1& window) : QObject(&window), window_(window) {
+    setObjectName("RecordingMenu");
+    QMenu* file_menu = window_.ui.File1;
+    record_item_ = new QAction(file_menu);
+    record_item_->setObjectName("RecordChannels1");
+    file_menu->insertAction(item_before_quit(*file_menu, window_.ui.Quit1), record_item_);
+    file_menu->insertSeparator(record_item_);
+    connect(record_item_, &QAction::triggered, this, &RecordingMenu::toggle_recording);
+    show_item_state();
+
+    status_label_ = new QLabel(&window_);
+    status_label_->setObjectName("Recording_label");
+    window_.statusBar()->addPermanentWidget(status_label_);
+    status_label_->hide();
+    status_timer_.setInterval(status_interval_ms);
+    connect(&status_timer_, &QTimer::timeout, this, &RecordingMenu::show_recording);
+
+#ifndef _WIN32
+    replay_ = new ReplaySource(window_);
+    window_.ui.COMN1->addSeparator();
+    QAction* replay_item =
+        window_.ui.COMN1->addAction("Replay a recording...", replay_, &ReplaySource::choose_recording);
+    replay_item->setObjectName("ReplayRecording1");
+#endif
+
+    QAction* plot_item = window_.ui.View1->addAction("Channel plot", this, [] { ChannelPlot->show_plot(); });
+    plot_item->setObjectName("ChannelPlot1");
+}
+
+RecordingMenu::~RecordingMenu() { end(); }
+
+void RecordingMenu::end() {
+    if (recording()) stop_recording();
+#ifndef _WIN32
+    if (replay_) replay_->stop();
+#endif
+}
+
+void RecordingMenu::toggle_recording() {
+    if (recording()) {
+        stop_recording();
+    } else {
+        start_recording();
+    }
+}
+
+void RecordingMenu::start_recording() {
+    const QString file = ask_file_name(FileDialogKind::save, &window_, record_caption,
+                                       "Recordings (*.csv);;All files (*)", default_recording_file());
+    if (file.isEmpty() || !open_port_for_recording()) return;
+    auto created = RecordingOutput::create(file.toStdString());
+    if (const auto* failure = std::get_if<std::string>(&created)) {
+        message_box(QString::fromStdString(*failure) + ". Choose another file or folder.", record_caption);
+        return;
+    }
+    auto recorder = std::make_unique<Recorder>(std::get<RecordingOutput>(std::move(created)));
+    if (const auto failure = recorder->start(serial_link.frame_sinks[recorder_sink],
+                                             {serial_link.port_name, utc_timestamp()})) {
+        message_box(QString::fromStdString(*failure) + ". Choose another file or folder.", record_caption);
+        return;
+    }
+    recorder_ = std::move(recorder);
+    file_ = QFileInfo(file).fileName();
+    status_timer_.start();
+    show_recording();
+    status_label_->show();
+    show_item_state();
+}
+
+bool RecordingMenu::open_port_for_recording() {
+    const auto failure = window_.open_chosen_port();
+    if (failure) {
+        message_box(QString::fromStdString(failure->message) +
+                        "\n\nChoose the cable's port in the COMx menu, then choose Record channels again.",
+                    "Serial port");
+    }
+    return !failure;
+}
+
+void RecordingMenu::stop_recording() {
+    status_timer_.stop();
+    recorder_->stop();
+    recorder_.reset();
+    status_label_->hide();
+    show_item_state();
+}
+
+void RecordingMenu::show_recording() {
+    const RecorderStatus status = recorder_->status();
+    if (status.failure) {
+        stop_recording();
+        message_box(QString::fromStdString(*status.failure), record_caption);
+        return;
+    }
+    QString text = QString("Recording %1  |  %2 frames  |  %3")
+                       .arg(elapsed_text(status.elapsed))
+                       .arg(status.frames_written)
+                       .arg(file_);
+    if (status.frames_dropped > 0) text += QString("  |  %1 lost, the disk is too slow").arg(status.frames_dropped);
+    status_label_->setText(text);
+}
+
+void RecordingMenu::show_item_state() { record_item_->setText(recording() ? "Stop recording" : "Record channels..."); }
+
+namespace varnet {
+
+void install_recording_menu(TForm1& window) { new RecordingMenu(window); }
+
+void end_recording_and_replay(TForm1& window) {
+    if (auto* menu = window.findChild<RecordingMenu*>(QString(), Qt::FindDirectChildrenOnly)) menu->end();
+}
+
+}  // namespace varnet

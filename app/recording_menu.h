@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The recording commands of the main window's menus: File > "Record channels..." (the
+// same item then stops the recording), COMx > "Replay a recording..." and View >
+// "Channel plot", with the recording's time and frame count in the status bar.
+
+#include "recording/recorder.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+class QAction;
+class QLabel;
+class ReplaySource;
+class TForm1;
+
+class RecordingMenu : public QObject {
+    Q_OBJECT
+public:
+    // Adds the items to the window's menus and its status bar; a child of the window.
+    explicit RecordingMenu(TForm1& window);
+    // Ends a recording and a replay still running, as the program's end does.
+    ~RecordingMenu() override;
+
+    // File > "Record channels...": starts recording the chosen port into a file the
+    // user names, opening the port if needed; while recording, stops it.
+    void toggle_recording();
+    bool recording() const { return recorder_ != nullptr; }
+
+    // What the program's end does: everything queued is written, the replay stops.
+    // Once the port is closed, so that the recording holds every frame the reader took.
+    void end();
+
+    ReplaySource* replay() const { return replay_; }
+
+private:
+    void start_recording();
+    // Opens the chosen port unless it is open, or waited for after a lost cable (the
+    // frames then come once it is back). False, after saying why, when it cannot open.
+    bool open_port_for_recording();
+    void stop_recording();
+    // The status bar's count while recording; a failed write ends the recording here.
+    void show_recording();
+    void show_item_state();
+
+    TForm1& window_;
+    QAction* record_item_ = nullptr;
+    QLabel* status_label_ = nullptr;
+    QTimer status_timer_;
+    std::unique_ptr<varnet::Recorder> recorder_;
+    QString file_;
+    ReplaySource* replay_ = nullptr;  // a child; none where pseudo-terminals do not exist
+};
+
+namespace varnet {
+
+// Gives the main window its recording commands (once, after the windows exist).
+void install_recording_menu(TForm1& window);
+
+// The program's end while recording or replaying: called by the main window's close
+// handler after the port is closed.
+void end_recording_and_replay(TForm1& window);
+
+}  // namespace varnet

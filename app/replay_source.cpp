@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "replay_source.h"
+
+#include "app/main_window.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "platform/window_place.h"
+#include "serial/serial_link.h"
+#include "windows/replay_bar.h"
+
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QMenu>
+
+#include <variant>
+
+using namespace varnet;
+
+namespace {
+
+constexpr const char* replay_caption = "Replay a recording";
+// Often enough for the position to move smoothly, seldom enough to cost nothing.
+constexpr int position_interval_ms = 200;
+
+double seconds_of(std::int64_t time_us) { return static_cast<double>(time_us) / 1e6; }
+
+QString port_item_caption(const QString& recording_name) { return "Replay: " + recording_name; }
+
+}  // namespace
+
+ReplaySource::ReplaySource(TForm1& window) : QObject(&window), window_(window), bar_(std::make_unique<TReplayBar>()) {
+    bar_->setAttribute(Qt::WA_QuitOnClose, false);
+    keep_place(*bar_);
+    connect(bar_->ui.SpeedBox, &QDoubleSpinBox::valueChanged, this, [this](double speed) {
+        if (transmitter_) transmitter_->set_speed(speed);
+    });
+    connect(bar_->ui.PauseB, &QPushButton::toggled, this, [this](bool paused) {
+        if (transmitter_) transmitter_->set_paused(paused);
+    });
+    connect(bar_->ui.LoopBox, &QCheckBox::toggled, this, [this](bool loop) {
+        if (transmitter_) transmitter_->set_loop(loop);
+    });
+    position_timer_.setInterval(position_interval_ms);
+    connect(&position_timer_, &QTimer::timeout, this, &ReplaySource::show_position);
+    // Looked at once the menu's own handler has chosen the port; by the caption, since the
+    // menu may have replaced its items by then.
+    connect(window_.ui.COM11->actionGroup(), &QActionGroup::triggered, this, [this](QAction* item) {
+        QTimer::singleShot(0, this, [this, caption = item->text()] { follow_port_choice(caption); });
+    });
+    // Connected after the main window's own listing, so that it names the item listed.
+    connect(window_.ui.COMN1, &QMenu::aboutToShow, this, &ReplaySource::name_port_item);
+}
+
+ReplaySource::~ReplaySource() { stop(); }
+
+std::string ReplaySource::port() const { return transmitter_ ? transmitter_->port_path() : std::string(); }
+
+void ReplaySource::choose_recording() {
+    // The rule of every port item: an open port stays the port until it is given up.
+    if (serial_link.comm_open && serial_link.port_name != port()) {
+        message_box("Comm open", "Select COM at begin");
+        return;
+    }
+    const QString file = ask_file_name(FileDialogKind::open, &window_, replay_caption,
+                                       "Recordings (*.csv);;All files (*)");
+    if (file.isEmpty()) return;
+    RecordingReadResult read = read_recording_file(file.toStdString());
+    if (const auto* error = std::get_if<RecordingError>(&read)) {
+        message_box(QString::fromStdString(error->message) +
+                        "\n\nChoose a recording made by Record channels or by 'varnet record'.",
+                    replay_caption);
+        return;
+    }
+    Recording& recording = std::get<Recording>(read);
+    if (recording.frames.empty()) {
+        message_box(file + " holds no frames, only its header: there is nothing to play. Choose another recording.",
+                    replay_caption);
+        return;
+    }
+    play(std::move(recording), QFileInfo(file).fileName());
+}
+
+void ReplaySource::play(Recording recording, const QString& name) {
+    std::vector<std::int64_t> times;
+    times.reserve(recording.frames.size());
+    for (const RecordedFrame& frame : recording.frames) times.push_back(frame.time_us);
+    const ReplaySettings settings{bar_->ui.SpeedBox->value(), bar_->ui.LoopBox->isChecked()};
+    auto next = std::make_unique<ReplayTransmitter>(std::move(recording), settings);
+    if (const auto failure = next->start()) {
+        message_box("The replay could not start: " + QString::fromStdString(*failure), replay_caption);
+        return;
+    }
+    // The reader lets go of the old replay's port before that port goes away, so that
+    // its end does not look like a lost cable.
+    const bool was_open = serial_link.comm_open;
+    if (was_open) close_port();
+    transmitter_ = std::move(next);
+    frame_times_us_ = std::move(times);
+    name_ = name;
+    window_.switch_to_port(transmitter_->port_path(), was_open);
+    bar_->begin(name_, seconds_of(frame_times_us_.back()));
+    bar_->show();
+    bar_->raise();
+    position_timer_.start();
+}
+
+void ReplaySource::follow_port_choice(const QString& caption) {
+    if (!transmitter_) return;
+    if (serial_link.port_name != port()) {
+        stop();
+    } else if (caption == port_item_caption(name_)) {
+        // The replay's own item brings back its window, should it have been closed.
+        bar_->show();
+        bar_->raise();
+    }
+}
+
+void ReplaySource::name_port_item() {
+    if (!transmitter_) return;
+    const QString path = QString::fromStdString(port());
+    for (QAction* item : window_.ui.COM11->actionGroup()->actions()) {
+        if (item->text() == path) item->setText(port_item_caption(name_));
+    }
+}
+
+void ReplaySource::stop() {
+    position_timer_.stop();
+    transmitter_.reset();
+    bar_->hide();
+}
+
+void ReplaySource::show_position() {
+    if (!transmitter_) return;
+    const std::size_t next = transmitter_->next_frame();
+    const bool ended = next >= frame_times_us_.size();
+    bar_->show_position(seconds_of(frame_times_us_[ended ? frame_times_us_.size() - 1 : next]), ended);
+    // Without a loop the end is final: the position stays where it is.
+    if (ended) position_timer_.stop();
+}

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A recording played inside the program as the transmitter on a port of its own (a
+// pseudo-terminal), chosen in the COMx menu like the simulated transmitter: MONITOR
+// mode then drives the linkage, the chart's trace and the All-channels window from it,
+// so that two geometries can be compared on the same stick movement. The Replay window
+// sets the speed, the pause and the loop, and shows where the replay stands.
+//
+// POSIX only, like the replay transmitter it runs.
+
+#include "recording/replay_transmitter.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TForm1;
+class TReplayBar;
+
+class ReplaySource : public QObject {
+    Q_OBJECT
+public:
+    explicit ReplaySource(TForm1& window);
+    // Stops a replay still playing.
+    ~ReplaySource() override;
+
+    // The COMx menu's "Replay a recording...": asks for a recording, reads it all or
+    // nothing, and makes its replay the chosen port in place of the old replay. A bad
+    // file, or a port already open on something else, is said in a message box and
+    // changes nothing.
+    void choose_recording();
+
+    // Ends the replay, as when the program closes.
+    void stop();
+
+    // The port of the replay; empty while none plays.
+    std::string port() const;
+    TReplayBar& bar() const { return *bar_; }
+
+private:
+    void play(varnet::Recording recording, const QString& name);
+    // Another port chosen in the COMx menu ends the replay; its own item shows the
+    // Replay window again.
+    void follow_port_choice(const QString& caption);
+    // The COMx menu lists the replay's port under the recording's name.
+    void name_port_item();
+    void show_position();
+
+    TForm1& window_;
+    std::unique_ptr<TReplayBar> bar_;
+    std::unique_ptr<varnet::ReplayTransmitter> transmitter_;
+    // The frames' times, for the position: the recording itself lives in the transmitter.
+    std::vector<std::int64_t> frame_times_us_;
+    QString name_;
+    QTimer position_timer_;
+};

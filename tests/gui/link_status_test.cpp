@@ -1,0 +1,295 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The link as the user sees it: the main window's status bar, the All-channels window's
+// "NO SIGNAL" banner, and a cable that is unplugged and plugged back in MONITOR mode.
+// Real pseudo-terminals stand for the cable; a symbolic link stands for the adapter's
+// stable device name, re-pointed as a new adapter appears.
+#include "analyser_fixture.h"
+
+#include "serial/serial_link.h"
+#include "serial/simulated_transmitter.h"
+#include "tests/serial/pseudo_terminal.h"
+#include "windows/all_serv.h"
+
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace varnet::testing {
+namespace {
+
+// What the status bar says about an open port.
+struct ShownLink {
+    bool live = false;
+    double frames_per_second = 0;
+    double bytes_per_second = 0;
+    long long bad_frames = 0;
+};
+
+std::optional<ShownLink> shown_link() {
+    static const QRegularExpression line(
+        R"(^(.+)  \|  (live|no signal)  \|  (\d+[.,]\d) frames/s  \|  (\d+[.,]\d) bytes/s  \|  (\d+) bad frames$)");
+    const QRegularExpressionMatch match = line.match(Form1->link_label->text());
+    if (!match.hasMatch()) return std::nullopt;
+    const auto number = [&](int field) { return match.captured(field).replace(',', '.').toDouble(); };
+    return ShownLink{match.captured(2) == "live", number(3), number(4), match.captured(5).toLongLong()};
+}
+
+QString status_text() { return Form1->link_label->text(); }
+
+bool banner_shown() { return All_servos->ui.NoSignal_label->isVisibleTo(All_servos); }
+
+// The timers of the main window besides the tick: none may run with no port open in
+// MANUAL mode, where the program is to use no processor time at all.
+QStringList running_timers() {
+    QStringList running;
+    if (Form1->Timer1.isActive()) running << "Timer1";
+    for (const QTimer* timer : Form1->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (timer->isActive()) running << timer->objectName();
+    }
+    return running;
+}
+
+class LinkStatus : public AnalyserFixture {
+protected:
+    void TearDown() override {
+        pacer.stop();
+        AnalyserFixture::TearDown();
+        for (auto& transmitter : transmitters) transmitter->stop();
+    }
+
+    void press_mode_button() { QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton); }
+
+    // A transmitter pacing 12-channel frames (or `values.size()` channels) into a new
+    // pseudo-terminal, as the cable does.
+    SimulatedTransmitter& transmit(std::vector<std::uint8_t> values, double frames_per_second = 50) {
+        transmitters.push_back(
+            std::make_unique<SimulatedTransmitter>(TransmitterSettings{frames_per_second, std::move(values), ""}));
+        const auto failure = transmitters.back()->start();
+        EXPECT_FALSE(failure) << *failure;
+        return *transmitters.back();
+    }
+
+    // Opens `cable` in MONITOR mode.
+    void monitor_cable() {
+        serial_link.port_name = cable.port_path();
+        start();
+        press_mode_button();
+        ASSERT_TRUE(serial_link.comm_open) << messages.join("\n").toStdString();
+    }
+
+    // Writes `run` on the cable every 20 ms, from the test's own event loop, until told
+    // otherwise: for streams no transmitter sends.
+    void play(std::vector<std::uint8_t> run) {
+        pacer.disconnect();
+        QObject::connect(&pacer, &QTimer::timeout, [this, run] { cable.write(run); });
+        pacer.start(20);
+    }
+
+    std::vector<std::unique_ptr<SimulatedTransmitter>> transmitters;
+    test::PseudoTerminal cable;
+    QTimer pacer;
+};
+
+std::vector<std::uint8_t> frame(int channels, std::uint8_t value = 131) {
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(channels) + 1, value);
+    bytes.front() = 0xFF;
+    return bytes;
+}
+
+std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(LinkStatus, statusBarShowsThePortThenTheLiveRatesOfAPacedTransmitter) {
+    SimulatedTransmitter& transmitter = transmit({131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131});
+    serial_link.port_name = transmitter.port_path();
+    start();
+    const QString port = QString::fromStdString(transmitter.port_path());
+    EXPECT_EQ(status_text(), port + "  |  not open");
+    EXPECT_TRUE(running_timers().isEmpty()) << running_timers().join(", ").toStdString();
+
+    press_mode_button();
+    ASSERT_TRUE(monitor_on);
+    // The rates span the last second, so they settle once the first second has passed:
+    // the frames sent, of a sync byte and 12 channels each.
+    const double sent = transmitter.frames_per_second();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto shown = shown_link();
+            return shown && shown->live && std::abs(shown->frames_per_second - sent) < 0.2 * sent &&
+                   std::abs(shown->bytes_per_second / shown->frames_per_second - 13.0) < 0.5;
+        },
+        5000))
+        << status_text().toStdString() << " against " << sent << " frames/s sent";
+    EXPECT_TRUE(status_text().startsWith(port + "  |  live")) << status_text().toStdString();
+    EXPECT_EQ(shown_link()->bad_frames, 0);
+    EXPECT_FALSE(banner_shown());
+    EXPECT_EQ(Form1->link_label->parentWidget(), Form1->statusBar());
+    EXPECT_TRUE(Form1->link_label->isVisible());
+
+    // In MANUAL mode, with the port open, the status bar goes on following the link.
+    press_mode_button();
+    ASSERT_FALSE(monitor_on);
+    Form1->link_label->clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_link() && shown_link()->live; }, 2000))
+        << status_text().toStdString();
+}
+
+TEST_F(LinkStatus, statusBarTellsASteadyShortTransmitterFromBrokenAndSynclessStreams) {
+    monitor_cable();
+    play(frame(8));
+    EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live && shown_link()->frames_per_second > 20; },
+                                5000))
+        << "a steady 8-channel transmitter is live: " << status_text().toStdString();
+    EXPECT_EQ(shown_link()->bad_frames, 0) << "a steady 8-channel transmitter sends no bad frames";
+
+    // A frame of 3 channels, and one of 24 data bytes: a 12-channel frame whose
+    // following sync byte was lost.
+    play(frame(8) + frame(3) + frame(12) + std::vector<std::uint8_t>(12, 131));
+    EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->bad_frames >= 10; }, 5000))
+        << "short and overlong runs are bad frames: " << status_text().toStdString();
+
+    // Bytes without sync bytes: the line carries data, yet no frame.
+    play(std::vector<std::uint8_t>(13, 131));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return shown_link() && !shown_link()->live && shown_link()->frames_per_second == 0 &&
+                    shown_link()->bytes_per_second > 100; },
+        5000))
+        << "a stream without sync bytes: " << status_text().toStdString();
+    EXPECT_TRUE(banner_shown());
+}
+
+TEST_F(LinkStatus, silenceShowsNoSignalAndTheBannerUntilTheFirstFrameComesBack) {
+    monitor_cable();
+    EXPECT_TRUE(banner_shown()) << "no frame yet";
+    EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && !shown_link()->live; }, 1000)) << status_text().toStdString();
+
+    play(frame(12, 214));
+    ASSERT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live; }, 5000)) << status_text().toStdString();
+    EXPECT_FALSE(banner_shown());
+    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_label(1)->text() == "100"; }, 2000));
+
+    pacer.stop();
+    EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && !shown_link()->live && banner_shown(); }, 1500))
+        << status_text().toStdString();
+    EXPECT_EQ(All_servos->percent_label(1)->text(), "100") << "the values stay as they were, under the banner";
+    EXPECT_EQ(All_servos->bar(1)->value(), 100);
+    EXPECT_TRUE(Form1->grab().save(image_path("main-window-no-signal.png")));
+    EXPECT_TRUE(All_servos->grab().save(image_path("all-channels-no-signal.png")));
+
+    play(frame(12, 48));
+    EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live && !banner_shown(); }, 1000))
+        << status_text().toStdString();
+}
+
+TEST_F(LinkStatus, cableLostInManualModeShowsAtOnceAndNothingRunsAfterwards) {
+    monitor_cable();
+    press_mode_button();
+    ASSERT_FALSE(monitor_on);
+
+    cable.close_master();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !serial_link.comm_open; }, 1000));
+    EXPECT_EQ(status_text(),
+              QString("Cable lost on %1: plug it in again and press MONITOR").arg(QString::fromStdString(cable.port_path())));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(running_timers().isEmpty()) << running_timers().join(", ").toStdString();
+}
+
+// The adapter's device name is a symbolic link, as the system's stable names for USB
+// adapters are: removed when the adapter goes, made anew when it comes back.
+class LostCable : public LinkStatus {
+protected:
+    void SetUp() override {
+        LinkStatus::SetUp();
+        ASSERT_TRUE(device_folder.isValid());
+        device = std::filesystem::path(device_folder.path().toStdString()) / "ttyUSB0";
+        plug_in(transmit({131}));
+        serial_link.port_name = device.string();
+        start();
+        press_mode_button();
+        ASSERT_TRUE(monitor_on);
+        ASSERT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live; }, 5000)) << status_text().toStdString();
+    }
+
+    void plug_in(const SimulatedTransmitter& transmitter) {
+        std::filesystem::create_symlink(transmitter.port_path(), device);
+    }
+    void unplug() {
+        std::filesystem::remove(device);
+        transmitters.front()->stop();
+    }
+    void expect_waiting() {
+        EXPECT_TRUE(QTest::qWaitFor([] { return !serial_link.comm_open; }, 2000));
+        EXPECT_TRUE(status_text().contains(QString("waiting for %1").arg(QString::fromStdString(device.string()))))
+            << status_text().toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << "no message box: " << messages.join("\n").toStdString();
+        EXPECT_TRUE(monitor_on);
+        EXPECT_EQ(Form1->ui.MonManB->text(), "MANUAL");
+        EXPECT_TRUE(All_servos->isVisible());
+        EXPECT_TRUE(banner_shown());
+        EXPECT_FALSE(Form1->Timer1.isActive()) << "no tick while there is nothing to read";
+    }
+
+    QTemporaryDir device_folder;
+    std::filesystem::path device;
+};
+
+TEST_F(LostCable, isAwaitedAndMonitorGoesOnByItselfWhenTheDeviceIsBack) {
+    unplug();
+    expect_waiting();
+    EXPECT_EQ(running_timers(), QStringList{"reconnect_timer"}) << "only the look for the device, once a second";
+
+    plug_in(transmit({214}));
+    EXPECT_TRUE(QTest::qWaitFor([] { return serial_link.comm_open; }, 3000)) << status_text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_label(1)->text() == "100"; }, 5000))
+        << "shows " << All_servos->percent_label(1)->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live && !banner_shown(); }, 2000))
+        << status_text().toStdString();
+    EXPECT_TRUE(monitor_on);
+    EXPECT_TRUE(Form1->Timer1.isActive());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+TEST_F(LostCable, manualEndsTheWaitAndNothingRunsAfterwards) {
+    unplug();
+    expect_waiting();
+    press_mode_button();
+    EXPECT_FALSE(monitor_on);
+    EXPECT_FALSE(All_servos->isVisible());
+    EXPECT_TRUE(running_timers().isEmpty()) << running_timers().join(", ").toStdString();
+    EXPECT_EQ(status_text(), QString::fromStdString(device.string()) + "  |  not open");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+TEST_F(LostCable, anotherPortChosenEndsTheWaitAndMonitorGoesOnWithIt) {
+    unplug();
+    expect_waiting();
+    const SimulatedTransmitter& other = transmit({48});
+    const QString other_port = QString::fromStdString(other.port_path());
+    present_ports_override = [other_port] { return std::vector<PresentPort>{{other_port, "USB serial"}}; };
+    emit Form1->ui.COMN1->aboutToShow();
+    QAction* item = nullptr;
+    for (QAction* candidate : Form1->ui.COMN1->actions()) {
+        if (candidate->text() == other_port + " (USB serial)") item = candidate;
+    }
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    EXPECT_EQ(serial_link.port_name, other.port_path());
+    EXPECT_TRUE(serial_link.comm_open) << messages.join("\n").toStdString();
+    EXPECT_TRUE(monitor_on);
+    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_label(1)->text() == "-100"; }, 5000))
+        << "shows " << All_servos->percent_label(1)->text().toStdString();
+    EXPECT_TRUE(status_text().startsWith(other_port)) << status_text().toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+}
+
+}  // namespace
+}  // namespace varnet::testing

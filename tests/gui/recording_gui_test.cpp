@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Recording and replay through the main window's menus: a pseudo-terminal transmitter
+// recorded to a file and read back, recordings replayed into MONITOR mode, and the
+// failures a person is told about.
+#include "analyser_fixture.h"
+
+#include "app/recording_menu.h"
+#include "app/replay_source.h"
+#include "platform/file_dialog.h"
+#include "recording/recording_file.h"
+#include "serial/serial_link.h"
+#include "serial/simulated_transmitter.h"
+#include "windows/all_serv.h"
+#include "windows/channel_plot.h"
+#include "windows/replay_bar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <array>
+#include <memory>
+
+namespace varnet::testing {
+namespace {
+
+using ChannelBytes = std::array<std::uint8_t, channel_count>;
+
+// Each channel at a percent the bars and labels tell apart: 0, -100, +100, 10.84
+// (bar 10, label 11), -1.2, and the two ends beyond the bars' range.
+constexpr ChannelBytes known_values{131, 48, 214, 140, 130, 0, 254, 131, 131, 131, 131, 131};
+
+class RecordingCommands : public AnalyserFixture {
+protected:
+    void SetUp() override {
+        AnalyserFixture::SetUp();
+        menu = Form1->findChild<RecordingMenu*>();
+        ASSERT_NE(menu, nullptr);
+    }
+    void TearDown() override {
+        AnalyserFixture::TearDown();
+        if (transmitter) transmitter->stop();
+    }
+
+    static QAction* item(const char* name) { return Form1->findChild<QAction*>(name); }
+    static QLabel* status_label() { return Form1->findChild<QLabel*>("Recording_label"); }
+
+    // Known values streaming at 50 frames a second into a new pseudo-terminal, chosen as
+    // the port.
+    void stream_known_values() {
+        transmitter = std::make_unique<SimulatedTransmitter>(
+            TransmitterSettings{50, std::vector<std::uint8_t>(known_values.begin(), known_values.end()), ""});
+        const auto failure = transmitter->start();
+        ASSERT_FALSE(failure) << *failure;
+        serial_link.port_name = transmitter->port_path();
+    }
+
+    // The next file dialog answers `file`.
+    static void answer_file_dialog(const QString& file) {
+        file_dialog_override = [file](FileDialogKind, const QString&) { return file; };
+    }
+
+    QString write_file(const QString& name, const std::string& text) {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        return path;
+    }
+
+    // `count` frames of `values`, `spacing_ms` apart.
+    QString write_recording(const QString& name, const ChannelBytes& values, int count, int spacing_ms) {
+        Recording recording;
+        for (int i = 0; i < count; ++i) {
+            recording.frames.push_back({std::int64_t{i} * spacing_ms * 1000, channel_count, values});
+        }
+        return write_file(name, recording_text({"test", "2026-12-16T03:00:00Z"}, recording));
+    }
+
+    // The frame count the status bar shows, -1 when it shows none.
+    static long long shown_frames() {
+        const QRegularExpressionMatch match = QRegularExpression(R"((\d+) frames)").match(status_label()->text());
+        return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+    }
+
+    static bool wait_for_frames(long long count) {
+        return QTest::qWaitFor([count] { return shown_frames() >= count; }, 5000);
+    }
+
+    static void press_mode_button() { QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton); }
+
+    RecordingMenu* menu = nullptr;
+    std::unique_ptr<SimulatedTransmitter> transmitter;
+    QTemporaryDir files;
+};
+
+TEST_F(RecordingCommands, recordsEveryFrameOfTheChosenPortUntilTheItemIsChosenAgain) {
+    stream_known_values();
+    start();
+    const QString file = files.filePath("sticks.csv");
+    answer_file_dialog(file);
+    item("RecordChannels1")->trigger();
+
+    ASSERT_TRUE(menu->recording());
+    EXPECT_TRUE(serial_link.comm_open) << "the port opens for the recording";
+    EXPECT_FALSE(monitor_on);
+    EXPECT_EQ(item("RecordChannels1")->text(), "Stop recording");
+    EXPECT_TRUE(status_label()->isVisible());
+    ASSERT_TRUE(wait_for_frames(25)) << status_label()->text().toStdString();
+    EXPECT_TRUE(status_label()->text().startsWith("Recording 0:0")) << status_label()->text().toStdString();
+    EXPECT_TRUE(status_label()->text().endsWith("sticks.csv")) << status_label()->text().toStdString();
+    ASSERT_TRUE(Form1->grab().save(image_path("main-window-recording.png")));
+    const long long shown = shown_frames();
+
+    item("RecordChannels1")->trigger();
+    EXPECT_FALSE(menu->recording());
+    EXPECT_EQ(item("RecordChannels1")->text(), "Record channels...");
+    EXPECT_FALSE(status_label()->isVisible());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+
+    const RecordingReadResult read = read_recording_file(file.toStdString());
+    ASSERT_TRUE(std::holds_alternative<Recording>(read)) << std::get<RecordingError>(read).message;
+    const auto& frames = std::get<Recording>(read).frames;
+    ASSERT_GE(static_cast<long long>(frames.size()), shown);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        EXPECT_EQ(frames[i].length, channel_count);
+        EXPECT_EQ(frames[i].channels, known_values);
+    }
+    // 50 frames a second: 20 ms apart on average, whatever the scheduler's jitter.
+    const double spacing_ms = static_cast<double>(frames.back().time_us - frames.front().time_us) / 1000.0 /
+                              static_cast<double>(frames.size() - 1);
+    EXPECT_NEAR(spacing_ms, 20.0, 3.0);
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(text.readAll().contains(("# port " + transmitter->port_path() + "\n").c_str()));
+}
+
+TEST_F(RecordingCommands, aPortThatCannotOpenIsSaidAndNothingIsRecorded) {
+    serial_link.port_name = "/dev/varnet-no-such-port";
+    start();
+    const QString file = files.filePath("never.csv");
+    answer_file_dialog(file);
+    item("RecordChannels1")->trigger();
+
+    EXPECT_FALSE(menu->recording());
+    EXPECT_FALSE(serial_link.comm_open);
+    EXPECT_EQ(item("RecordChannels1")->text(), "Record channels...");
+    EXPECT_FALSE(QFile::exists(file));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith("Serial port: ")) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().contains("Record channels again")) << messages.front().toStdString();
+}
+
+TEST_F(RecordingCommands, aRemovedFolderStopsTheRecordingWithAMessage) {
+    stream_known_values();
+    start();
+    const QString folder = files.filePath("gone");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    answer_file_dialog(QDir(folder).filePath("sticks.csv"));
+    item("RecordChannels1")->trigger();
+    ASSERT_TRUE(wait_for_frames(5)) << status_label()->text().toStdString();
+
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->recording(); }, 5000));
+    EXPECT_EQ(item("RecordChannels1")->text(), "Record channels...");
+    EXPECT_FALSE(status_label()->isVisible());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith("Record channels: ")) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().contains("is gone")) << messages.front().toStdString();
+    EXPECT_TRUE(messages.front().contains("rows written until then are kept")) << messages.front().toStdString();
+    EXPECT_TRUE(serial_link.comm_open) << "the port stays open for MONITOR mode";
+}
+
+TEST_F(RecordingCommands, quittingWhileRecordingWritesEveryQueuedFrame) {
+    stream_known_values();
+    start();
+    const QString file = files.filePath("quit.csv");
+    answer_file_dialog(file);
+    item("RecordChannels1")->trigger();
+    ASSERT_TRUE(wait_for_frames(10)) << status_label()->text().toStdString();
+    const long long shown = shown_frames();
+
+    Form1->ui.Quit1->trigger();
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(menu->recording());
+    const RecordingReadResult read = read_recording_file(file.toStdString());
+    ASSERT_TRUE(std::holds_alternative<Recording>(read)) << std::get<RecordingError>(read).message;
+    EXPECT_GE(static_cast<long long>(std::get<Recording>(read).frames.size()), shown);
+}
+
+TEST_F(RecordingCommands, aBadRecordingIsRefusedWithItsLineAndThePortStays) {
+    start();
+    const std::string header = std::string(recording_column_header) + "\n";
+    // A row with channel 1 alone, the other eleven fields empty.
+    const auto row = [](const char* time, const char* channel_1) {
+        return std::string(time) + "," + channel_1 + ",,,,,,,,,,,\n";
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        const char* line;
+    } cases[] = {
+        {"not a recording", "tick,ch1\n1,131\n", "line 1"},
+        {"a value of 255", "# varnet\n" + header + row("0.000", "131") + row("20.000", "255"), "line 4"},
+        {"a decreasing time", header + row("0.000", "131") + row("20.000", "131") + row("10.000", "131"), "line 4"},
+        {"a missing column", header + row("0.000", "131") + "20.000,131\n", "line 3"},
+        {"junk", header + row("0.000", "131") + "hello\n", "line 3"},
+    };
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        messages.clear();
+        answer_file_dialog(write_file("bad.csv", bad.text));
+        item("ReplayRecording1")->trigger();
+        EXPECT_EQ(serial_link.port_name, first_port_name);
+        EXPECT_TRUE(menu->replay()->port().empty());
+        EXPECT_FALSE(menu->replay()->bar().isVisible());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.front().startsWith("Replay a recording: ")) << messages.front().toStdString();
+        EXPECT_TRUE(messages.front().contains(bad.line)) << messages.front().toStdString();
+    }
+}
+
+TEST_F(RecordingCommands, aReplayDrivesMonitorModeAndAnotherRecordingTakesItsPlace) {
+    start();
+    menu->replay()->bar().ui.LoopBox->setChecked(true);
+    answer_file_dialog(write_recording("known.csv", known_values, 50, 20));
+    item("ReplayRecording1")->trigger();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    const std::string first_port = menu->replay()->port();
+    ASSERT_FALSE(first_port.empty());
+    EXPECT_EQ(serial_link.port_name, first_port);
+    EXPECT_TRUE(menu->replay()->bar().isVisible());
+    EXPECT_EQ(menu->replay()->bar().windowTitle(), "Replay: known.csv");
+
+    emit Form1->ui.COMN1->aboutToShow();
+    QStringList checked;
+    for (QAction* candidate : Form1->ui.COMN1->actions()) {
+        if (candidate->isChecked()) checked << candidate->text();
+    }
+    EXPECT_EQ(checked, QStringList{"Replay: known.csv"});
+
+    press_mode_button();
+    ASSERT_TRUE(monitor_on);
+    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_label(6)->text() == "-158"; }, 5000))
+        << "shows " << All_servos->percent_label(6)->text().toStdString();
+    const struct {
+        int bar;
+        const char* label;
+    } expected[] = {{0, "0"}, {-100, "-100"}, {100, "100"}, {10, "11"}, {-1, "-1"}, {-125, "-158"}, {125, "148"}};
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE("channel " + std::to_string(n));
+        EXPECT_EQ(All_servos->bar(n)->value(), expected[n - 1].bar);
+        EXPECT_EQ(All_servos->percent_label(n)->text(), expected[n - 1].label);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([this] { return menu->replay()->bar().ui.PositionBar->value() > 0; }, 3000));
+    ASSERT_TRUE(Form1->grab().save(image_path("main-window-replay.png")));
+
+    // The second recording, every stick at full travel, replaces the first while MONITOR
+    // mode runs: the port follows it and so do the bars.
+    ChannelBytes full_travel;
+    full_travel.fill(214);
+    answer_file_dialog(write_recording("full.csv", full_travel, 50, 20));
+    item("ReplayRecording1")->trigger();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_NE(menu->replay()->port(), first_port);
+    EXPECT_EQ(serial_link.port_name, menu->replay()->port());
+    EXPECT_TRUE(serial_link.comm_open);
+    EXPECT_TRUE(monitor_on);
+    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_label(6)->text() == "100"; }, 5000))
+        << "shows " << All_servos->percent_label(6)->text().toStdString();
+    EXPECT_EQ(menu->replay()->bar().windowTitle(), "Replay: full.csv");
+}
+
+// Paused, the port falls silent long before the recording's end; resumed, it plays on,
+// and at ten times the speed the ten seconds end in about one; at its end, without a
+// loop, the port stays silent and the controls rest.
+TEST_F(RecordingCommands, pauseAndSpeedReachTheReplayAndItsEndLeavesThePortSilent) {
+    start();
+    answer_file_dialog(write_recording("long.csv", known_values, 500, 20));
+    item("ReplayRecording1")->trigger();
+    press_mode_button();
+    ASSERT_TRUE(monitor_on);
+    const auto link_shows = [](const char* state) {
+        return QTest::qWaitFor([state] { return Form1->link_label->text().contains(state); }, 3000);
+    };
+    ASSERT_TRUE(link_shows("live")) << Form1->link_label->text().toStdString();
+    TReplayBar& bar = menu->replay()->bar();
+
+    QTest::mouseClick(bar.ui.PauseB, Qt::LeftButton);
+    EXPECT_TRUE(link_shows("no signal")) << Form1->link_label->text().toStdString();
+    EXPECT_FALSE(bar.ui.PositionLabel->text().startsWith("ended"));
+    QTest::mouseClick(bar.ui.PauseB, Qt::LeftButton);
+    EXPECT_TRUE(link_shows("live")) << Form1->link_label->text().toStdString();
+
+    bar.ui.SpeedBox->setValue(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.ui.PositionLabel->text().startsWith("ended"); }, 6000))
+        << bar.ui.PositionLabel->text().toStdString();
+    EXPECT_EQ(bar.ui.PositionBar->value(), bar.ui.PositionBar->maximum());
+    EXPECT_FALSE(bar.ui.PauseB->isEnabled());
+    EXPECT_TRUE(link_shows("no signal")) << Form1->link_label->text().toStdString();
+    EXPECT_TRUE(serial_link.comm_open);
+}
+
+TEST_F(RecordingCommands, theReplaysPortItemShowsItsWindowAndAnotherPortEndsIt) {
+    start();
+    answer_file_dialog(write_recording("known.csv", known_values, 10, 20));
+    item("ReplayRecording1")->trigger();
+    ASSERT_FALSE(menu->replay()->port().empty());
+    menu->replay()->bar().close();
+
+    emit Form1->ui.COMN1->aboutToShow();
+    for (QAction* candidate : Form1->ui.COMN1->actions()) {
+        if (candidate->text() == "Replay: known.csv") candidate->trigger();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->replay()->bar().isVisible(); }, 2000));
+    EXPECT_FALSE(menu->replay()->port().empty());
+
+    Form1->ui.COM21->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->replay()->port().empty(); }, 2000));
+    EXPECT_EQ(serial_link.port_name, "COM2");
+    EXPECT_FALSE(menu->replay()->bar().isVisible());
+}
+
+TEST_F(RecordingCommands, theViewItemShowsTheChannelPlot) {
+    start();
+    item("ChannelPlot1")->trigger();
+    EXPECT_TRUE(ChannelPlot->isVisible());
+}
+
+}  // namespace
+}  // namespace varnet::testing

@@ -51,7 +51,7 @@ void TForm1::create_link_status() {
 std::optional<OpenFailure> TForm1::open_link() {
     if (auto failure = open_port()) return failure;
     // The rates of a new connection start from its own first bytes, and show at once.
-    link_rates_.clear();
+    link_rates_.restart(serial_link.health.counters());
     rates_shown_at_ = {};
     cable_lost_ = false;
     return std::nullopt;

@@ -108,7 +108,7 @@ public:
     // come back; returns the exit status.
     int run() {
         out_ << channel_columns << (request_.stats ? stats_columns : "") << std::endl;
-        restart_rates();
+        rates_.restart(serial_link.health.counters());
         const std::chrono::milliseconds interval(request_.interval_ms);
         auto next = std::chrono::steady_clock::now();
         while (!request_.ticks || rows_ < *request_.ticks) {
@@ -138,12 +138,6 @@ private:
         out_ << std::endl;
     }
 
-    // A first sample as the port opens, so that the first row's rates already cover the
-    // time since then instead of reading 0.0 beside a live signal.
-    void restart_rates() {
-        rates_.clear();
-        rates_.sample(serial_link.health.counters());
-    }
 
     int report_device_gone() {
         err_ << "varnet monitor: the device of port " << request_.port
@@ -172,7 +166,7 @@ private:
                 return 1;
             }
         }
-        restart_rates();
+        rates_.restart(serial_link.health.counters());
         err_ << "varnet: " << request_.port << " is back" << std::endl;
         return std::nullopt;
     }

@@ -95,7 +95,7 @@ LinkStatus LinkRates::sample(const LinkCounters& counters, LinkClock::time_point
     // Counters that went back were started over by a new open: the old samples say
     // nothing about this link.
     if (!samples_.empty() && (newest.bytes < samples_.back().bytes || newest.frames < samples_.back().frames)) {
-        clear();
+        samples_.clear();
     }
     samples_.push_back(newest);
     // The oldest sample left is the newest one at least a second old.
@@ -115,6 +115,9 @@ LinkStatus LinkRates::sample(const LinkCounters& counters, LinkClock::time_point
     return status;
 }
 
-void LinkRates::clear() { samples_.clear(); }
+void LinkRates::restart(const LinkCounters& counters, LinkClock::time_point now) {
+    samples_.clear();
+    sample(counters, now);
+}
 
 }  // namespace varnet

@@ -120,8 +120,10 @@ struct LinkStatus {
 class LinkRates {
 public:
     LinkStatus sample(const LinkCounters& counters, LinkClock::time_point now = LinkClock::now());
-    // Forgets the samples, as when a port is opened anew.
-    void clear();
+    // Starts over from the counters of a port just opened: the first sample is taken now,
+    // so that the first rates shown already cover the time since the open instead of
+    // reading 0 beside a live signal.
+    void restart(const LinkCounters& counters, LinkClock::time_point now = LinkClock::now());
 
 private:
     static constexpr std::chrono::seconds rate_window{1};

@@ -115,8 +115,8 @@ void TForm1::refresh(const std::function<double()>& servo_angle) {
     // The drawing starts here and never before the rebuild above, so the view always
     // shows a rest layout and a chart that match the parameters.
     draw_linkage_view();
-    ui.Image1->showChanges();
-    if (MS_Form) MS_Form->ui.Image1->showChanges();
+    ui.Image1->showChanges(view_images.linkage_view.take_drawn_area());
+    if (MS_Form) MS_Form->ui.Image1->showChanges(view_images.multi_servo.take_drawn_area());
     if (ServoLoad) ServoLoad->pose_changed();
 }
 
@@ -200,7 +200,7 @@ void TForm1::RedrawBClick() {
     // Solve for the bar's own position, so that the picture matches the command rather
     // than the last step of the chart's sweep.
     refresh([this] { return manual_servo_angle(); });
-    ui.Image2->showChanges();
+    ui.Image2->showChanges(view_images.chart.take_drawn_area());
 }
 
 void TForm1::Multiservo1Click() { MS_Form->setVisible(ui.Multiservo1->isChecked()); }
@@ -232,5 +232,5 @@ void TForm1::set_servoman_position(int position) { ui.SB_servoman->setValue(posi
 
 void TForm1::valid_pose_solved() {
     draw_chart_markers_if_ready();
-    ui.Image2->showChanges();
+    ui.Image2->showChanges(view_images.chart.take_drawn_area());
 }

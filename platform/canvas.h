@@ -7,7 +7,11 @@
 // program is drawn through it, so the same call always lights the same pixels.
 
 #include <QImage>
+#include <QRect>
 #include <QRgb>
+
+#include <utility>
+#include <vector>
 
 namespace varnet {
 
@@ -49,8 +53,48 @@ public:
     void ellipse(int x1, int y1, int x2, int y2);
     void set_pixel(int x, int y, QRgb colour);
 
+    // Where the calls since the last take may have changed pixels, as rectangles that may
+    // overlap, and starts over. The control showing the picture compares only there: the
+    // views are drawn anew on every display tick, yet most of their pixels are the same
+    // white each time.
+    std::vector<QRect> take_drawn_area();
+
 private:
+    // Rectangles touched by drawing, each once, kept few by merging them into their
+    // bounding box once there are many: a chart's sweep sets its pixels one by one.
+    class Rects {
+    public:
+        void add(const QRect& rect);
+        const std::vector<QRect>& list() const { return rects_; }
+        void clear() { rects_.clear(); }
+        std::vector<QRect> take() { return std::exchange(rects_, {}); }
+
+    private:
+        std::vector<QRect> rects_;
+    };
+
+    // Direct access to the pixels for one drawing call: asking the image for each row or
+    // pixel checks for sharing every time, which cost more than the drawing.
+    struct Pixels {
+        QRgb* bits;
+        qsizetype stride;  // pixels from one row to the next
+        int width, height;
+        QRgb* row(int y) const { return bits + y * stride; }
+        void put(int x, int y, QRgb colour) const {
+            if (x >= 0 && y >= 0 && x < width && y < height) row(y)[x] = colour;
+        }
+    };
+    Pixels pixels();
+    void note_drawn(const QRect& rect);
+    void fill_clipped(const Pixels& pixels, const QRect& area);
+
     QImage image_;
+    // Drawn since the last take_drawn_area.
+    Rects drawn_;
+    // Every pixel outside `since_plain_` has this colour: filling the whole picture with it
+    // again then needs to renew only those rectangles.
+    QRgb plain_colour_ = clWhite;
+    Rects since_plain_;
     QRgb pen_ = clBlack;
     QRgb brush_ = clWhite;
     int pen_x_ = 0;

@@ -26,38 +26,48 @@ std::pair<int, int> changed_span(const QRgb* before, const QRgb* after, int widt
     return {left, right};
 }
 
-QRect changed_in_band(const QImage& before, const QImage& after, int top, int bottom) {
-    const int width = after.width();
+// What differs in the rows top <= y < bottom between the columns of `columns`.
+QRect changed_in_band(const QImage& before, const QImage& after, int top, int bottom, const QRect& columns) {
+    const int width = columns.width();
     const auto row_bytes = static_cast<size_t>(width) * sizeof(QRgb);
     int left = width;
     int right = 0;
     int first = -1;
     int last = -1;
     for (int y = top; y < bottom; ++y) {
-        if (std::memcmp(before.constScanLine(y), after.constScanLine(y), row_bytes) == 0) continue;
-        const auto [from, to] = changed_span(reinterpret_cast<const QRgb*>(before.constScanLine(y)),
-                                             reinterpret_cast<const QRgb*>(after.constScanLine(y)), width);
+        const auto* const was = reinterpret_cast<const QRgb*>(before.constScanLine(y)) + columns.left();
+        const auto* const is = reinterpret_cast<const QRgb*>(after.constScanLine(y)) + columns.left();
+        if (std::memcmp(was, is, row_bytes) == 0) continue;
+        const auto [from, to] = changed_span(was, is, width);
         left = std::min(left, from);
         right = std::max(right, to);
         if (first < 0) first = y;
         last = y;
     }
     if (first < 0) return {};
-    return QRect(QPoint(left, first), QPoint(right - 1, last));
+    return QRect(QPoint(columns.left() + left, first), QPoint(columns.left() + right - 1, last));
 }
 
 }  // namespace
 
-QRegion changed_region(const QImage& before, const QImage& after) {
+QRegion changed_region(const QImage& before, const QImage& after, std::span<const QRect> within) {
     if (before.size() != after.size() || before.format() != after.format() || after.depth() != 32) {
         return QRegion(after.rect());
     }
     QRegion changed;
-    for (int top = 0; top < after.height(); top += band_rows) {
-        const QRect band = changed_in_band(before, after, top, std::min(top + band_rows, after.height()));
-        if (!band.isEmpty()) changed += band;
+    for (const QRect& drawn : within) {
+        const QRect area = drawn & after.rect();
+        for (int top = area.top(); top <= area.bottom(); top += band_rows) {
+            const QRect band = changed_in_band(before, after, top, std::min(top + band_rows, area.bottom() + 1), area);
+            if (!band.isEmpty()) changed += band;
+        }
     }
     return changed;
+}
+
+QRegion changed_region(const QImage& before, const QImage& after) {
+    const QRect everything = after.rect();
+    return changed_region(before, after, {&everything, 1});
 }
 
 ImageBox::ImageBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
@@ -68,10 +78,10 @@ void ImageBox::setImage(const QImage* image) {
     update();
 }
 
-void ImageBox::showChanges() {
+void ImageBox::showChanges(std::span<const QRect> drawn) {
     // A hidden control is painted whole when it shows again.
     if (!image_ || !isVisible()) return;
-    const QRegion changed = changed_region(painted_, *image_);
+    const QRegion changed = changed_region(painted_, *image_, drawn);
     if (!changed.isEmpty()) update(changed);
 }
 

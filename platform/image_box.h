@@ -7,6 +7,8 @@
 #include <QRegion>
 #include <QWidget>
 
+#include <span>
+
 namespace varnet {
 
 class ImageBox : public QWidget {
@@ -20,8 +22,9 @@ public:
 
     // Repaints, after a new drawing into the image, only the pixels it changed, and
     // nothing when it came out the same: a drawing redone on every display tick then
-    // costs the screen no more than what moved.
-    void showChanges();
+    // costs the screen no more than what moved. Pixels are compared within `drawn`, where
+    // the drawings since the last call may have changed the image.
+    void showChanges(std::span<const QRect> drawn);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,8 +35,11 @@ private:
     QImage painted_;
 };
 
-// The parts of `after` that differ from `before`, as a few rectangles: the changes of
-// each band of rows bounded by one. Everything when the two differ in size or format.
+// The parts of `after` that differ from `before` within `within`, as a few rectangles:
+// the changes of each band of rows of each of its rectangles, which may overlap, bounded
+// by one. Everything
+// when the two differ in size or format.
+QRegion changed_region(const QImage& before, const QImage& after, std::span<const QRect> within);
 QRegion changed_region(const QImage& before, const QImage& after);
 
 }  // namespace varnet

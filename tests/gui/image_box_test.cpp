@@ -52,6 +52,17 @@ TEST(ChangedRegion, boundsTheChangesOfEachBandOfRows) {
     }
 }
 
+TEST(ChangedRegion, looksOnlyWithinTheGivenArea) {
+    const QImage before = white_image();
+    QImage after = before.copy();
+    for (const QPoint pixel : {QPoint(5, 7), QPoint(40, 7), QPoint(40, 30)}) after.setPixel(pixel, qRgb(0, 0, 0));
+    // Rectangles may overlap, and may reach beyond the picture.
+    const std::vector<QRect> within{{0, 0, 32, 48}, {20, 0, 8, 20}, {36, 28, 40, 40}};
+    EXPECT_EQ(changed_region(before, after, within), QRegion(5, 7, 1, 1) + QRegion(40, 30, 1, 1));
+    // A picture of another size is new everywhere, whatever the area.
+    EXPECT_EQ(changed_region(QImage(), after, within), QRegion(after.rect()));
+}
+
 TEST(ChangedRegion, isTheWholePictureWhenNothingWasPaintedBefore) {
     const QImage after = white_image();
     EXPECT_EQ(changed_region(QImage(), after), QRegion(after.rect()));
@@ -81,6 +92,8 @@ protected:
     // Lets every repaint asked for so far happen.
     static void settle() { QCoreApplication::sendPostedEvents(); QCoreApplication::processEvents(); }
 
+    std::vector<QRect> everywhere() const { return {picture.rect()}; }
+
     QImage picture = white_image();
     ImageBox box;
     QRegion painted;
@@ -88,14 +101,14 @@ protected:
 
 TEST_F(ImageBoxPaints, repaintsOnlyTheChangedPixels) {
     picture.setPixel(30, 20, qRgb(255, 0, 0));
-    box.showChanges();
+    box.showChanges(everywhere());
     ASSERT_TRUE(painted_soon());
     EXPECT_EQ(painted, QRegion(30, 20, 1, 1));
 }
 
 TEST_F(ImageBoxPaints, repaintsNothingForTheSameDrawing) {
     picture.setPixel(30, 20, qRgb(255, 255, 255));
-    box.showChanges();
+    box.showChanges(everywhere());
     settle();
     EXPECT_TRUE(painted.isEmpty());
 }
@@ -109,7 +122,7 @@ TEST_F(ImageBoxPaints, followsPaintsItWasNotAskedFor) {
     settle();
     painted = QRegion();
     picture.setPixel(30, 20, qRgb(255, 255, 255));
-    box.showChanges();
+    box.showChanges(everywhere());
     ASSERT_TRUE(painted_soon());
     EXPECT_EQ(painted, QRegion(30, 20, 1, 1));
 }

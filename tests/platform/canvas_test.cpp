@@ -44,8 +44,8 @@ struct DrawingCase {
     std::vector<Expected> pixels;
 };
 
-TEST(Canvas, drawsByItsPixelRules) {
-    const DrawingCase cases[] = {
+std::vector<DrawingCase> drawing_cases() {
+    return {
         {"a line leaves out its end pixel",
          [](Canvas& c) { c.move_to(2, 2); c.line_to(6, 2); },
          {{2, 2, clRed}, {5, 2, clRed}, {6, 2, clWhite}, {1, 2, clWhite}}},
@@ -78,8 +78,14 @@ TEST(Canvas, drawsByItsPixelRules) {
         {"a pixel outside the image is ignored",
          [](Canvas& c) { c.set_pixel(10, 0, clGreen); c.set_pixel(-1, 0, clGreen); c.set_pixel(9, 9, clGreen); },
          {{9, 0, clWhite}, {0, 0, clWhite}, {9, 9, clGreen}}},
+        {"more pixels than the canvas keeps apart as rectangles",
+         [](Canvas& c) { for (int i = 0; i < 100; ++i) c.set_pixel(i % 10, (i * 7) % 10, clGreen); },
+         {{0, 0, clGreen}, {9, 3, clGreen}}},
     };
-    for (const DrawingCase& c : cases) {
+}
+
+TEST(Canvas, drawsByItsPixelRules) {
+    for (const DrawingCase& c : drawing_cases()) {
         Canvas canvas(10, 10);
         canvas.set_pen_color(clRed);
         canvas.set_brush_color(clBlue);
@@ -88,6 +94,50 @@ TEST(Canvas, drawsByItsPixelRules) {
             EXPECT_EQ(colour_name(canvas.image().pixel(e.x, e.y)), colour_name(e.colour))
                 << c.name << ", pixel (" << e.x << ", " << e.y << ")";
         }
+    }
+}
+
+// Every pixel that differs between two images lies within one of `rects`.
+void expect_changes_within(const QImage& before, const QImage& after, const std::vector<QRect>& rects,
+                           const char* when) {
+    QRegion area;
+    for (const QRect& rect : rects) area += rect;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y)) {
+                EXPECT_TRUE(area.contains(QPoint(x, y))) << when << ", pixel (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
+void fill_whole(Canvas& canvas, QRgb colour) {
+    canvas.set_brush_color(colour);
+    canvas.fill_rect(0, 0, canvas.width(), canvas.height());
+}
+
+// The views are cleared and drawn anew on every tick; the canvas renews and reports only
+// what drawing touched, which must never leave a stale pixel or hide a changed one.
+TEST(Canvas, clearsAndReportsEveryPixelItDrew) {
+    for (const DrawingCase& c : drawing_cases()) {
+        SCOPED_TRACE(c.name);
+        Canvas canvas(10, 10);
+        canvas.set_pen_color(clRed);
+        const QImage white = canvas.image().copy();
+        for (QRgb brush : {clBlue, clWhite}) {
+            canvas.set_brush_color(brush);
+            c.draw(canvas);
+            const QImage drawn = canvas.image().copy();
+            expect_changes_within(white, drawn, canvas.take_drawn_area(), "drawing");
+            fill_whole(canvas, clWhite);
+            EXPECT_EQ(canvas.image(), white);
+            expect_changes_within(drawn, white, canvas.take_drawn_area(), "clearing");
+        }
+        // A picture plain in another colour is filled whole.
+        fill_whole(canvas, clBlue);
+        c.draw(canvas);
+        fill_whole(canvas, clWhite);
+        EXPECT_EQ(canvas.image(), white);
     }
 }
 

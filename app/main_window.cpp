@@ -181,8 +181,8 @@ void TForm1::Timer1Timer() {
 void TForm1::show_channels(const ChannelValues& raw) {
     for (int n = 1; n <= channel_count; ++n) {
         const double percent = channel_percent(raw[static_cast<size_t>(n - 1)]);
-        All_servos->bar(n)->setValue(static_cast<int>(std::trunc(percent)));
-        All_servos->percent_label(n)->setText(QString::fromStdString(format_fixed(percent, 0, decimal_separator_)));
+        All_servos->show_channel(n, static_cast<int>(std::trunc(percent)),
+                                 QString::fromStdString(format_fixed(percent, 0, decimal_separator_)));
     }
 }
 
@@ -207,7 +207,7 @@ void TForm1::Multiservo1Click() { MS_Form->setVisible(ui.Multiservo1->isChecked(
 
 int TForm1::linkage_view_height() const { return ui.Image1->height(); }
 
-QLabel* TForm1::readout_label(Readout readout) const {
+ReadoutLabel* TForm1::readout_label(Readout readout) const {
     switch (readout) {
     case Readout::ac_label: return ui.ac_label;
     case Readout::ac_perc_label: return ui.ac_perc_label;

@@ -5,6 +5,7 @@
 // to: its read-outs and its manual servo scroll bar.
 
 #include "model/linkage_solver.h"
+#include "platform/readout_label.h"
 #include "platform/serial_port.h"
 #include "serial/channel_table.h"
 #include "serial/link_health.h"
@@ -140,7 +141,7 @@ private:
     void end_wait_for_cable();
     bool waiting_for_cable() const { return reconnect_timer_.isActive(); }
     void lose_cable_in_manual();
-    QLabel* readout_label(varnet::Readout readout) const;
+    ReadoutLabel* readout_label(varnet::Readout readout) const;
 
     void connect_menu();
     void answer_language_placeholder();

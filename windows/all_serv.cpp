@@ -5,56 +5,29 @@
 #include "serial/channel_table.h"
 #include "windows/print_window.h"
 
-#include <QPainter>
-#include <QProxyStyle>
-#include <QStyleOptionComplex>
+#include <array>
 
 TAll_servos* All_servos = nullptr;
 
 namespace {
 
-// Draws the bars exactly as the application's style does, but in strips of 64 rows. Qt's
-// raster engine hands any blend of 96 rows or more to its thread pool; for a 150-pixel
-// bar that moves on every display tick, waking those threads and waiting for them cost
-// more than the drawing itself (measured: half of the bars' painting time).
-// It also lays the window's background first, so that a bar covers its whole place and
-// a tick repaints only the bars, not the window beneath each one.
-class StripSliderStyle final : public QProxyStyle {
-public:
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget* widget) const override {
-        if (control != CC_Slider) return QProxyStyle::drawComplexControl(control, option, painter, widget);
-        constexpr int strip_rows = 64;
-        const QRect area = option->rect;
-        painter->fillRect(area, option->palette.window());
-        for (int top = area.top(); top <= area.bottom(); top += strip_rows) {
-            painter->save();
-            painter->setClipRect(QRect(area.left(), top, area.width(), strip_rows),
-                                 painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-            QProxyStyle::drawComplexControl(control, option, painter, widget);
-            painter->restore();
-        }
-    }
-};
+// What the percent captions say until the first tick replaces them.
+QString first_caption(int channel) { return channel <= 4 ? "N" : "N/A"; }
 
 }  // namespace
 
 TAll_servos::TAll_servos(QWidget* parent) : QDialog(parent) {
     ui.setupUi(this);
     varnet::fit_auto_size_labels(*this);
-    bars_ = {ui.Bar1, ui.Bar2, ui.Bar3, ui.Bar4, ui.Bar5, ui.Bar6,
-             ui.Bar7, ui.Bar8, ui.Bar9, ui.Bar10, ui.Bar11, ui.Bar12};
-    percent_labels_ = {ui.C1P_L, ui.C2P_L, ui.C3P_L, ui.C4P_L,  ui.C5P_L,  ui.C6P_L,
-                       ui.C7P_L, ui.C8P_L, ui.C9P_L, ui.C10P_L, ui.C11P_L, ui.C12P_L};
-    bar_style_ = new StripSliderStyle;
-    bar_style_->setParent(this);
-    for (QSlider* bar : bars_) {
-        bar->setStyle(bar_style_);
-        bar->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The reference lines lie over the bars and beneath the bars' control: the control
+    // draws their stretch across itself, so that a moving bar repaints it alone.
+    for (QFrame* line : {ui.Splitter1, ui.Splitter2, ui.Splitter3}) {
+        line->ensurePolished();
+        const QRect across = line->geometry().intersected(ui.Bars->geometry()).translated(-ui.Bars->pos());
+        ui.Bars->add_crossing_line(across, line->palette().color(line->backgroundRole()));
     }
-    // The percent labels change on every tick and cover nothing but the window's plain
-    // background: filling it themselves spares repainting the window beneath each one.
-    for (QLabel* label : percent_labels_) label->setAutoFillBackground(true);
+    for (int channel = 1; channel <= varnet::channel_count; ++channel)
+        ui.Percents->set_caption(channel, first_caption(channel));
     const std::array radios{ui.RadioButton1, ui.RadioButton2, ui.RadioButton3,  ui.RadioButton4,
                             ui.RadioButton5, ui.RadioButton6, ui.RadioButton7,  ui.RadioButton8,
                             ui.RadioButton9, ui.RadioButton10, ui.RadioButton11, ui.RadioButton12};
@@ -66,6 +39,11 @@ TAll_servos::TAll_servos(QWidget* parent) : QDialog(parent) {
     ui.NoSignal_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(ui.QuitA_b, &QPushButton::clicked, this, &TAll_servos::QuitA_bClick);
     connect(ui.Button1, &QPushButton::clicked, this, &TAll_servos::Button1Click);
+}
+
+void TAll_servos::show_channel(int channel, int position, const QString& caption) {
+    ui.Bars->set_position(channel, position);
+    ui.Percents->set_caption(channel, caption);
 }
 
 void TAll_servos::show_no_signal(bool missing) { ui.NoSignal_label->setVisible(missing); }

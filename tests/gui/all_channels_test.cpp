@@ -1,38 +1,208 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The All_servos window draws its bars in strips; they must look exactly as the
-// application's style draws a slider whole.
+// The All_servos window's bars and percent captions: what the tick writes, where the
+// thumb is drawn, captions whole in their columns, and a tick that repaints the two
+// controls of the columns alone.
 #include "windows/all_serv.h"
 
-#include <QSlider>
+#include "platform/forms.h"
+
+#include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
+#include <vector>
 
 namespace varnet::testing {
 namespace {
 
-// A slider set up as `bar` is, showing `value`, in the application's style.
-std::unique_ptr<QSlider> twin_of(const QSlider& bar, int value) {
-    auto twin = std::make_unique<QSlider>(bar.orientation());
-    twin->resize(bar.size());
-    twin->setRange(bar.minimum(), bar.maximum());
-    twin->setInvertedAppearance(bar.invertedAppearance());
-    twin->setTickPosition(bar.tickPosition());
-    twin->setValue(value);
-    return twin;
+class AllChannelsWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { use_form_font(); }
+
+    TAll_servos window;
+};
+
+TEST_F(AllChannelsWindow, startsWithCentredBarsAndCaptionsNForChannelsOneToFourAndNAForTheOthers) {
+    for (int channel = 1; channel <= channel_count; ++channel) {
+        SCOPED_TRACE("channel " + std::to_string(channel));
+        EXPECT_EQ(window.percent_text(channel), channel <= 4 ? "N" : "N/A");
+        EXPECT_EQ(window.bar_position(channel), 0);
+    }
 }
 
-TEST(AllChannelsBars, drawPixelForPixelAsTheApplicationStyle) {
-    TAll_servos window;
-    const QSlider& bar = *window.bar(1);
-    for (const int value : {bar.minimum(), -60, 0, 37, bar.maximum()}) {
-        SCOPED_TRACE(value);
-        const auto whole = twin_of(bar, value);
-        const auto in_strips = twin_of(bar, value);
-        in_strips->setStyle(bar.style());
-        EXPECT_TRUE(in_strips->grab().toImage() == whole->grab().toImage());
+TEST_F(AllChannelsWindow, barStopsAtItsEndsWhileTheCaptionShowsTheFullNumber) {
+    const struct {
+        const char* name;
+        int position;
+        const char* caption;
+        int bar;
+    } cases[] = {
+        {"lowest a frame gives", -157, "-158", -125},
+        {"far below", -100000, "-100000", -125},
+        {"top end", -125, "-125", -125},
+        {"inside", 37, "37", 37},
+        {"bottom end", 125, "125", 125},
+        {"highest a frame gives", 148, "148", 125},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.show_channel(6, c.position, c.caption);
+        EXPECT_EQ(window.bar_position(6), c.bar);
+        EXPECT_EQ(window.percent_text(6), c.caption);
     }
+    EXPECT_EQ(window.bar_position(5), 0) << "the neighbour stays";
+    EXPECT_EQ(window.percent_text(5), "N/A") << "the neighbour stays";
+}
+
+// `control` as it is drawn on a screen of `scale` device pixels per pixel.
+QImage picture_of(QWidget& control, int scale) {
+    QImage image(control.size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::black);
+    control.render(&image);
+    return image;
+}
+
+// The device rows of `image` in device column `x` whose colour is not `background`.
+std::vector<int> inked_rows(const QImage& image, int x, QRgb background) {
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        if (image.pixel(x, y) != background) rows.push_back(y);
+    }
+    return rows;
+}
+
+// The thumb is 13 pixels long and travels the groove, which stops one pixel short of
+// either end of the 150-pixel bar. Looked at beside the groove, where only the thumb
+// is drawn, in whole device pixels at either scale.
+TEST(ChannelColumns, drawsTheThumbAtTheTopForTheLowestAtTheBottomForTheHighestAndMidwayForZero) {
+    constexpr int thumb_length = 13;
+    const struct {
+        const char* name;
+        int position;
+        int thumb_top;
+    } cases[] = {
+        {"lowest", ChannelColumns::lowest, 1},
+        {"centre", 0, 75 - thumb_length / 2},
+        {"highest", ChannelColumns::highest, 149 - thumb_length},
+    };
+    ChannelColumns bars;
+    bars.resize(column_pitch * (channel_count - 1) + ChannelColumns::bar_width, 150);
+    const QRgb background = bars.palette().color(QPalette::Window).rgb();
+    for (const int scale : {1, 2}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(QString("%1 at scale %2").arg(c.name).arg(scale).toStdString());
+            bars.set_position(3, c.position);
+            const QImage image = picture_of(bars, scale);
+            const int beside_groove = (bars.bar_rect(3).left() + 7) * scale;
+            const std::vector<int> thumb = inked_rows(image, beside_groove, background);
+            ASSERT_FALSE(thumb.empty());
+            EXPECT_EQ(thumb.front(), c.thumb_top * scale);
+            EXPECT_EQ(thumb.back(), (c.thumb_top + thumb_length) * scale - 1);
+            EXPECT_EQ(thumb.size(), size_t(thumb_length * scale)) << "a thumb of one piece, no blurred edges";
+        }
+    }
+}
+
+// The bounds of the pixels of `image` within `area` (device pixels) whose colour is not
+// `background`; empty where there are none.
+QRect ink_in(const QImage& image, const QRect& area, QRgb background) {
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) != background) ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+// The longest captions a frame gives and the initial ones stay within their column's
+// room, by the font's measure and as drawn at either scale: no glyph in the gap before
+// the next column, none touching the control's top or bottom row where it would be cut.
+TEST_F(AllChannelsWindow, longestCaptionsFitTheirColumns) {
+    const ChannelCaptions& captions = *window.ui.Percents;
+    const QRgb background = captions.palette().color(QPalette::Window).rgb();
+    for (const QString& text : QStringList{"-158", "N/A", "148", "-100"}) {
+        for (int channel = 1; channel <= channel_count; ++channel) window.show_channel(channel, 0, text);
+        EXPECT_LE(QFontMetrics(captions.font()).horizontalAdvance(text), captions.caption_rect(1).width())
+            << text.toStdString();
+        for (const int scale : {1, 2}) {
+            const QImage image = picture_of(*window.ui.Percents, scale);
+            for (int channel = 1; channel <= channel_count; ++channel) {
+                SCOPED_TRACE(QString("\"%1\" in column %2 at scale %3").arg(text).arg(channel).arg(scale).toStdString());
+                const QRect place = captions.caption_rect(channel);
+                const QRect column = QRect(place.left() * scale, 0, column_pitch * scale, image.height()) & image.rect();
+                const QRect room(place.left() * scale, 1, place.width() * scale, image.height() - 2);
+                const QRect ink = ink_in(image, column, background);
+                EXPECT_FALSE(ink.isEmpty());
+                EXPECT_TRUE(room.contains(ink)) << "ink from column " << ink.left() << " to " << ink.right()
+                                                << ", rows " << ink.top() << " to " << ink.bottom();
+            }
+        }
+    }
+}
+
+// Counts the paint events of every widget it watches.
+class PaintCounter : public QObject {
+public:
+    void watch(QWidget& window) {
+        window.installEventFilter(this);
+        for (QWidget* child : window.findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    int paints_of(const QWidget* widget) const { return paints_.value(widget); }
+    // "name x count" for every widget painted, to compare with what should have been.
+    std::string painted() const {
+        QStringList lines;
+        for (auto [widget, count] : paints_.asKeyValueRange())
+            lines << QString("%1 x%2").arg(widget->objectName()).arg(count);
+        lines.sort();
+        return lines.join(", ").toStdString();
+    }
+    void clear() { paints_.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints_[watched];
+        return false;
+    }
+
+private:
+    QHash<const QObject*, int> paints_;
+};
+
+// Every repaint the window has asked for so far is done once `sentinel`, updated now,
+// has painted: the backing store paints all that is pending in one pass.
+void finish_painting(QWidget& sentinel, const PaintCounter& counter) {
+    sentinel.update();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return counter.paints_of(&sentinel) > 0; }, 2000));
+}
+
+TEST_F(AllChannelsWindow, aTickRepaintsTheBarsAndCaptionsAloneAndNothingWhenNothingChanged) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    PaintCounter counter;
+    counter.watch(window);
+    finish_painting(*window.ui.Label20, counter);
+    counter.clear();
+
+    const auto tick = [this] {
+        for (int channel = 1; channel <= channel_count; ++channel)
+            window.show_channel(channel, 20 * channel - 130, QString::number(20 * channel - 130));
+    };
+    tick();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return counter.paints_of(window.ui.Bars) > 0 && counter.paints_of(window.ui.Percents) > 0; }, 2000));
+    EXPECT_EQ(counter.painted(), "Bars x1, Percents x1");
+
+    counter.clear();
+    tick();
+    finish_painting(*window.ui.Label20, counter);
+    EXPECT_EQ(counter.paints_of(window.ui.Bars), 0);
+    EXPECT_EQ(counter.paints_of(window.ui.Percents), 0);
 }
 
 }  // namespace

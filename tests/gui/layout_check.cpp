@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "layout_check.h"
 
+#include "model/linkage_parameters.h"
+#include "model/linkage_solver.h"
 #include "platform/forms.h"
 #include "platform/image_box.h"
+#include "platform/readout_label.h"
+#include "serial/channel_table.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -17,6 +22,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace varnet::testing {
 
@@ -66,6 +72,51 @@ std::optional<QString> label_overflow(const QLabel& label) {
     return QString("wrapped text needs %1, its box is %2").arg(rect_text(needed), rect_text(box));
 }
 
+// The widest texts each read-out can show, whatever it shows now: both ends of the
+// cable's range for the input signal, a surface turned right round, the longest surface's
+// full throw, the strongest servo, and a force no model linkage reaches.
+QStringList widest_readout_texts(const QString& name) {
+    const LinkageParameters bounds;
+    const InputSignal lowest = input_signal(servo_angle_of_channel(0));
+    const InputSignal highest = input_signal(servo_angle_of_channel(255));
+    const struct {
+        const char* name;
+        Readout readout;
+        std::vector<double> values;
+    } ranges[] = {
+        {"ac_label", Readout::ac_label, {lowest.degrees, highest.degrees}},
+        {"ac_perc_label", Readout::ac_perc_label, {lowest.percent, highest.percent}},
+        {"ac_micro_label", Readout::ac_micro_label, {lowest.micros, highest.micros}},
+        {"avolet_label", Readout::avolet_label, {-180.0}},
+        {"DebatV", Readout::DebatV, {-bounds.lv.max}},
+        {"Force_label", Readout::Force_label, {-999.9}},
+        {"Torq_label", Readout::Torq_label, {bounds.torq.max}},
+    };
+    const std::string separator = QLocale::system().decimalPoint().toStdString();
+    QStringList texts;
+    for (const auto& range : ranges) {
+        if (name != range.name) continue;
+        for (const double value : range.values)
+            texts << QString::fromStdString(readout_text(range.readout, value, separator));
+    }
+    return texts;
+}
+
+std::optional<QString> readout_overflow(const ReadoutLabel& readout, const QString& text) {
+    const std::optional<QString> overflow =
+        text_overflow(readout.fontMetrics(), readout.rect(), readout.alignment(), text);
+    if (!overflow || text == readout.text()) return overflow;
+    return QString("when it shows \"%1\", %2").arg(text, *overflow);
+}
+
+std::optional<QString> readout_overflow(const ReadoutLabel& readout) {
+    for (const QString& text : QStringList{readout.text()} + widest_readout_texts(readout.objectName())) {
+        if (text.isEmpty()) continue;
+        if (const std::optional<QString> overflow = readout_overflow(readout, text)) return overflow;
+    }
+    return std::nullopt;
+}
+
 // A push button centres its caption in what its style leaves inside the frame; a check
 // box or radio button sets it left, beside its indicator.
 std::optional<QString> button_overflow(const QAbstractButton& button) {
@@ -101,6 +152,9 @@ void check_caption(const QWidget& window, const QWidget& control, QStringList& f
     } else if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) {
         text = button->text();
         if (!text.isEmpty()) overflow = button_overflow(*button);
+    } else if (const auto* readout = qobject_cast<const ReadoutLabel*>(&control)) {
+        text = readout->text();
+        overflow = readout_overflow(*readout);
     }
     if (overflow)
         faults << QString("%1 \"%2\": caption cut, %3").arg(control_name(window, control), text, *overflow);
@@ -130,6 +184,7 @@ bool placed_on(const QWidget& label, const QWidget& panel) {
 QString shown_text(const QWidget& control) {
     if (const auto* label = qobject_cast<const QLabel*>(&control)) return label->text();
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) return button->text();
+    if (const auto* readout = qobject_cast<const ReadoutLabel*>(&control)) return readout->text();
     return {};
 }
 

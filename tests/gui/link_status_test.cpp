@@ -175,13 +175,13 @@ TEST_F(LinkStatus, silenceShowsNoSignalAndTheBannerUntilTheFirstFrameComesBack) 
     play(frame(12, 214));
     ASSERT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live; }, 5000)) << status_text().toStdString();
     EXPECT_FALSE(banner_shown());
-    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_label(1)->text() == "100"; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_text(1) == "100"; }, 2000));
 
     pacer.stop();
     EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && !shown_link()->live && banner_shown(); }, 1500))
         << status_text().toStdString();
-    EXPECT_EQ(All_servos->percent_label(1)->text(), "100") << "the values stay as they were, under the banner";
-    EXPECT_EQ(All_servos->bar(1)->value(), 100);
+    EXPECT_EQ(All_servos->percent_text(1), "100") << "the values stay as they were, under the banner";
+    EXPECT_EQ(All_servos->bar_position(1), 100);
     EXPECT_TRUE(Form1->grab().save(image_path("main-window-no-signal.png")));
     EXPECT_TRUE(All_servos->grab().save(image_path("all-channels-no-signal.png")));
 
@@ -249,8 +249,8 @@ TEST_F(LostCable, isAwaitedAndMonitorGoesOnByItselfWhenTheDeviceIsBack) {
 
     plug_in(transmit({214}));
     EXPECT_TRUE(QTest::qWaitFor([] { return serial_link.comm_open; }, 3000)) << status_text().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_label(1)->text() == "100"; }, 5000))
-        << "shows " << All_servos->percent_label(1)->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_text(1) == "100"; }, 5000))
+        << "shows " << All_servos->percent_text(1).toStdString();
     EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live && !banner_shown(); }, 2000))
         << status_text().toStdString();
     EXPECT_TRUE(monitor_on);
@@ -285,8 +285,8 @@ TEST_F(LostCable, anotherPortChosenEndsTheWaitAndMonitorGoesOnWithIt) {
     EXPECT_EQ(serial_link.port_name, other.port_path());
     EXPECT_TRUE(serial_link.comm_open) << messages.join("\n").toStdString();
     EXPECT_TRUE(monitor_on);
-    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_label(1)->text() == "-100"; }, 5000))
-        << "shows " << All_servos->percent_label(1)->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_text(1) == "-100"; }, 5000))
+        << "shows " << All_servos->percent_text(1).toStdString();
     EXPECT_TRUE(status_text().startsWith(other_port)) << status_text().toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }

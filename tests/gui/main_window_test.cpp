@@ -14,11 +14,13 @@
 #include "windows/servo_ass.h"
 #include "windows/servo_load.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLocale>
 #include <QTest>
 
 #include <functional>
+#include <string>
 
 namespace varnet::testing {
 namespace {
@@ -214,6 +216,87 @@ TEST_F(MainWindow, multiServoItemTogglesTheWindowAndItsSketch) {
     EXPECT_TRUE(MS_Form->isVisible());
     Form1->ui.Multiservo1->trigger();
     EXPECT_FALSE(MS_Form->isVisible());
+}
+
+// Counts the paint events of a window and of every control on it.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& window) {
+        window.installEventFilter(this);
+        for (QWidget* control : window.findChildren<QWidget*>()) control->installEventFilter(this);
+    }
+
+    // The names of what paints once `action` has run, until `awaited` has painted: the
+    // window paints all its pending changes in one pass, so whatever else `action` made
+    // dirty is among them.
+    std::string painted_by(const std::function<void()>& action, const QWidget& awaited) {
+        painted_.clear();
+        action();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return painted_.contains(awaited.objectName()); }))
+            << awaited.objectName().toStdString() << " never painted";
+        return painted_.join(", ").toStdString();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted_ << watched->objectName();
+        return false;
+    }
+
+private:
+    QStringList painted_;
+};
+
+// A tick rewrites every read-out: each new text repaints its own control and nothing
+// around it, and the same text again repaints nothing.
+TEST_F(MainWindow, aNewReadoutTextRepaintsThatReadoutAlone) {
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    PaintCounter counter(*Form1);
+    counter.painted_by([] { Form1->ui.ac_label->update(); }, *Form1->ui.ac_label);  // what start left to paint
+    const struct {
+        Readout readout;
+        double value;
+        ReadoutLabel* control;
+    } cases[] = {
+        {Readout::ac_label, -45, Form1->ui.ac_label},
+        {Readout::ac_perc_label, -100, Form1->ui.ac_perc_label},
+        {Readout::ac_micro_label, 2000, Form1->ui.ac_micro_label},
+        {Readout::avolet_label, -27.8, Form1->ui.avolet_label},
+        {Readout::DebatV, 47.6, Form1->ui.DebatV},
+        {Readout::Force_label, 7.5, Form1->ui.Force_label},
+        {Readout::Torq_label, 57, Form1->ui.Torq_label},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        const auto show = [&c] { Form1->show_readout(c.readout, c.value); };
+        const QString before = c.control->text();
+        EXPECT_EQ(counter.painted_by(show, *c.control), c.control->objectName().toStdString());
+        EXPECT_NE(c.control->text(), before);
+        // Another read-out's paint tells that the window has painted what was pending.
+        ReadoutLabel* other = c.control == Form1->ui.ac_label ? Form1->ui.DebatV : Form1->ui.ac_label;
+        const auto show_again_beside_other = [&] {
+            show();
+            other->update();
+        };
+        EXPECT_EQ(counter.painted_by(show_again_beside_other, *other), other->objectName().toStdString());
+    }
+}
+
+// Screen readers ask the read-outs what they show, as they asked the labels before.
+TEST_F(MainWindow, readoutsTellAccessibilityToolsWhatTheyShow) {
+    start();
+    Form1->show_readout(Readout::DebatV, 47.6);
+    for (ReadoutLabel* control : Form1->findChildren<ReadoutLabel*>()) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        QAccessibleInterface* readout = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(readout, nullptr);
+        EXPECT_EQ(readout->role(), QAccessible::StaticText);
+        EXPECT_EQ(readout->text(QAccessible::Name), control->text());
+        EXPECT_FALSE(control->text().isEmpty());
+    }
+    const QString tip = Form1->ui.DebatV->toolTip();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form1->ui.DebatV)->text(QAccessible::Description), tip);
 }
 
 TEST_F(MainWindow, screenshotInManualMode) {

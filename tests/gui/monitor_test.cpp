@@ -65,12 +65,12 @@ TEST_F(MonitorMode, showsEveryChannelAndDrivesTheServoFromTheChosenOne) {
     };
     const Column expected[] = {{0, "0"}, {-100, "-100"}, {100, "100"}, {10, "11"},
                                {-1, "-1"}, {-125, "-158"}, {125, "148"}};
-    EXPECT_TRUE(QTest::qWaitFor([&] { return All_servos->percent_label(6)->text() == "-158"; }, 5000))
-        << "shows " << All_servos->percent_label(6)->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return All_servos->percent_text(6) == "-158"; }, 5000))
+        << "shows " << All_servos->percent_text(6).toStdString();
     for (int n = 1; n <= 7; ++n) {
         const Column& c = expected[n - 1];
-        EXPECT_EQ(All_servos->bar(n)->value(), c.bar) << "channel " << n;
-        EXPECT_EQ(All_servos->percent_label(n)->text(), c.label) << "channel " << n;
+        EXPECT_EQ(All_servos->bar_position(n), c.bar) << "channel " << n;
+        EXPECT_EQ(All_servos->percent_text(n), c.label) << "channel " << n;
     }
     EXPECT_EQ(linkage.servo_angle, 90.0);
     EXPECT_EQ(Form1->ui.Ch_mon_label->text(), "1");
@@ -102,8 +102,8 @@ TEST_F(MonitorMode, portIsOpenedOnceAcrossModeSwitchesAndGivenBackOnClose) {
     EXPECT_TRUE(monitor_on);
     EXPECT_TRUE(All_servos->isVisible());
     EXPECT_EQ(serial_link.reader_thread.get(), reader);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return All_servos->percent_label(1)->text() == "-37"; }, 5000))
-        << "shows " << All_servos->percent_label(1)->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return All_servos->percent_text(1) == "-37"; }, 5000))
+        << "shows " << All_servos->percent_text(1).toStdString();
 
     Form1->close();
     EXPECT_EQ(serial_link.reader_thread, nullptr);

@@ -244,16 +244,16 @@ TEST_F(RecordingCommands, aReplayDrivesMonitorModeAndAnotherRecordingTakesItsPla
 
     press_mode_button();
     ASSERT_TRUE(monitor_on);
-    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_label(6)->text() == "-158"; }, 5000))
-        << "shows " << All_servos->percent_label(6)->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_text(6) == "-158"; }, 5000))
+        << "shows " << All_servos->percent_text(6).toStdString();
     const struct {
         int bar;
         const char* label;
     } expected[] = {{0, "0"}, {-100, "-100"}, {100, "100"}, {10, "11"}, {-1, "-1"}, {-125, "-158"}, {125, "148"}};
     for (int n = 1; n <= 7; ++n) {
         SCOPED_TRACE("channel " + std::to_string(n));
-        EXPECT_EQ(All_servos->bar(n)->value(), expected[n - 1].bar);
-        EXPECT_EQ(All_servos->percent_label(n)->text(), expected[n - 1].label);
+        EXPECT_EQ(All_servos->bar_position(n), expected[n - 1].bar);
+        EXPECT_EQ(All_servos->percent_text(n), expected[n - 1].label);
     }
     EXPECT_TRUE(QTest::qWaitFor([this] { return menu->replay()->bar().ui.PositionBar->value() > 0; }, 3000));
     ASSERT_TRUE(Form1->grab().save(image_path("main-window-replay.png")));
@@ -269,8 +269,8 @@ TEST_F(RecordingCommands, aReplayDrivesMonitorModeAndAnotherRecordingTakesItsPla
     EXPECT_EQ(serial_link.port_name, menu->replay()->port());
     EXPECT_TRUE(serial_link.comm_open);
     EXPECT_TRUE(monitor_on);
-    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_label(6)->text() == "100"; }, 5000))
-        << "shows " << All_servos->percent_label(6)->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_text(6) == "100"; }, 5000))
+        << "shows " << All_servos->percent_text(6).toStdString();
     EXPECT_EQ(menu->replay()->bar().windowTitle(), "Replay: full.csv");
 }
 

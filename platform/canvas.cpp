@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace varnet {
 
@@ -60,17 +61,34 @@ void Canvas::fill_rect(int x1, int y1, int x2, int y2) {
     }
     // The views clear their whole picture on every display tick: on a picture of one
     // colour, only what was drawn since needs it again.
-    if (plain_colour_ == brush_) {
-        for (const QRect& drawn : since_plain_.list()) {
-            fill_clipped(target, drawn);
-            drawn_.add(drawn);
+    renew({nullptr, 0, brush_}, target);
+}
+
+void Canvas::restore(const Canvas& base) { renew({&base, base.revision_, clWhite}, pixels()); }
+
+void Canvas::renew(const Base& base, const Pixels& target) {
+    const bool only_since = base_ == base;
+    const std::vector<QRect> whole{image_.rect()};
+    for (const QRect& area : only_since ? since_base_.list() : whole) {
+        if (base.canvas) {
+            copy_from(*base.canvas, area);
+        } else {
+            fill_clipped(target, area);
         }
-    } else {
-        fill_clipped(target, area);
         drawn_.add(area);
     }
-    plain_colour_ = brush_;
-    since_plain_.clear();
+    base_ = base;
+    since_base_.clear();
+    ++revision_;
+}
+
+void Canvas::copy_from(const Canvas& base, const QRect& wanted) {
+    const QRect area = wanted & base.image_.rect();
+    const auto row_bytes = static_cast<size_t>(area.width()) * sizeof(QRgb);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        std::memcpy(image_.scanLine(y) + area.left() * sizeof(QRgb),
+                    base.image_.constScanLine(y) + area.left() * sizeof(QRgb), row_bytes);
+    }
 }
 
 Canvas::Pixels Canvas::pixels() {
@@ -92,7 +110,8 @@ void Canvas::note_drawn(const QRect& rect) {
     const QRect inside = rect & image_.rect();
     if (inside.isEmpty()) return;
     drawn_.add(inside);
-    since_plain_.add(inside);
+    since_base_.add(inside);
+    ++revision_;
 }
 
 std::vector<QRect> Canvas::take_drawn_area() { return drawn_.take(); }

@@ -53,6 +53,12 @@ public:
     void ellipse(int x1, int y1, int x2, int y2);
     void set_pixel(int x, int y, QRgb colour);
 
+    // Makes the picture equal to `base` again, which must have the same size. When it was
+    // last made equal to the same base and the base has not been drawn on since, only what
+    // was drawn here since is copied: a view whose fixed parts are drawn once into a base
+    // then costs a tick no more than its moving parts.
+    void restore(const Canvas& base);
+
     // Where the calls since the last take may have changed pixels, as rectangles that may
     // overlap, and starts over. The control showing the picture compares only there: the
     // views are drawn anew on every display tick, yet most of their pixels are the same
@@ -88,13 +94,28 @@ private:
     void note_drawn(const QRect& rect);
     void fill_clipped(const Pixels& pixels, const QRect& area);
 
+    // What the picture was made equal to when `since_base_` started: a colour, or another
+    // canvas as it was at one of its revisions.
+    struct Base {
+        const Canvas* canvas = nullptr;
+        quint64 revision = 0;
+        QRgb colour = clWhite;
+        bool operator==(const Base&) const = default;
+    };
+    // Makes the picture `base` again, copying only `since_base_` when it still equals it.
+    void renew(const Base& base, const Pixels& target);
+    void copy_from(const Canvas& base, const QRect& wanted);
+
     QImage image_;
     // Drawn since the last take_drawn_area.
     Rects drawn_;
-    // Every pixel outside `since_plain_` has this colour: filling the whole picture with it
-    // again then needs to renew only those rectangles.
-    QRgb plain_colour_ = clWhite;
-    Rects since_plain_;
+    // Every pixel outside `since_base_` is as in `base_`: making the picture equal to it
+    // again needs to renew only those rectangles.
+    Base base_;
+    Rects since_base_;
+    // Counts the drawing calls, so that a canvas restored from this one knows whether it
+    // is still the base it copied.
+    quint64 revision_ = 0;
     QRgb pen_ = clBlack;
     QRgb brush_ = clWhite;
     int pen_x_ = 0;

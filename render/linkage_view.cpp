@@ -4,6 +4,8 @@
 #include "model/linkage_solver.h"
 #include "render/view_images.h"
 
+#include <array>
+
 namespace varnet {
 
 namespace {
@@ -73,17 +75,26 @@ void draw_multi_servo_sketch(Canvas& canvas) {
     }
 }
 
+// The fixed parts, drawn again only when a parameter they depend on changed.
+void draw_backdrop_for(const LinkageParameters& p) {
+    const std::array<double, 4> drawn_for{p.scale.value, p.resolution.value, p.hoff.value, p.voff.value};
+    if (view_images.backdrop_drawn_for == drawn_for) return;
+    Canvas& backdrop = view_images.linkage_backdrop;
+    paint_white(backdrop);
+    draw_ruler(backdrop, p);
+    draw_grid(backdrop);
+    draw_dot(backdrop, clRed, hinge_x, hinge_y);
+    // A positive voff places the servo shaft below the hinge line.
+    draw_dot(backdrop, clBlue, hinge_x - p.hoff.value, hinge_y + p.voff.value);
+    view_images.backdrop_drawn_for = drawn_for;
+}
+
 }  // namespace
 
 void draw_linkage_view() {
-    const LinkageParameters& p = linkage_params;
+    draw_backdrop_for(linkage_params);
     Canvas& view = view_images.linkage_view;
-    paint_white(view);
-    draw_ruler(view, p);
-    draw_grid(view);
-    draw_dot(view, clRed, hinge_x, hinge_y);
-    // A positive voff places the servo shaft below the hinge line.
-    draw_dot(view, clBlue, hinge_x - p.hoff.value, hinge_y + p.voff.value);
+    view.restore(view_images.linkage_backdrop);
     draw_mechanism(view, linkage);
 
     // A hidden window keeps the last sketch it received.

@@ -5,10 +5,18 @@
 
 #include "platform/canvas.h"
 
+#include <array>
+#include <optional>
+
 namespace varnet {
 
 struct ViewImages {
     Canvas linkage_view{580, 400};  // the main window's side view of the linkage
+    // The side view's parts that stay while the servo moves (ruler, grid, hinge, servo
+    // shaft), and the parameters they were drawn for: a tick draws the moving linkage
+    // alone over them.
+    Canvas linkage_backdrop{580, 400};
+    std::optional<std::array<double, 4>> backdrop_drawn_for;
     Canvas chart{250, 300};         // the main window's characteristic chart
     Canvas multi_servo{330, 280};   // the multi-servo window's sketch
     // Set by the desktop program as it shows and hides the multi-servo window: the sketch

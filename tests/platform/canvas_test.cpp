@@ -141,5 +141,33 @@ TEST(Canvas, clearsAndReportsEveryPixelItDrew) {
     }
 }
 
+// A view restored from a base of its fixed parts before each drawing of its moving parts.
+TEST(Canvas, restoresItsBaseWhereverItDrewSince) {
+    for (const DrawingCase& c : drawing_cases()) {
+        SCOPED_TRACE(c.name);
+        Canvas base(10, 10);
+        base.set_pen_color(clSilver);
+        base.move_to(0, 5);
+        base.line_to(10, 5);
+        Canvas canvas(10, 10);
+        canvas.restore(base);
+        EXPECT_EQ(canvas.image(), base.image());
+        canvas.take_drawn_area();
+        canvas.set_pen_color(clRed);
+        canvas.set_brush_color(clBlue);
+        c.draw(canvas);
+        const QImage drawn = canvas.image().copy();
+        canvas.take_drawn_area();
+        canvas.restore(base);
+        EXPECT_EQ(canvas.image(), base.image());
+        expect_changes_within(drawn, base.image(), canvas.take_drawn_area(), "restoring");
+        // The base changes where the picture did not draw: the picture follows it there too.
+        base.set_pixel(0, 0, clGreen);
+        c.draw(canvas);
+        canvas.restore(base);
+        EXPECT_EQ(canvas.image(), base.image());
+    }
+}
+
 }  // namespace
 }  // namespace varnet

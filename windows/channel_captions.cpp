@@ -10,6 +10,20 @@
 
 namespace varnet {
 
+namespace {
+
+// Asks `control` to repaint `area` and all that `pending` holds as one rectangle, which
+// `pending` then becomes; the control empties it when it paints. The captions share one
+// row: Qt would keep them as a region of separate rectangles, and clipping every glyph to
+// such a region costs more than drawing again the few unchanged captions between them
+// (measured: about twice the time of one rectangle when all twelve change).
+void update_as_one(QWidget& control, QRect& pending, const QRect& area) {
+    pending |= area;
+    control.update(pending);
+}
+
+}  // namespace
+
 ChannelCaptions::ChannelCaptions(QWidget* parent) : QWidget(parent) {
     // Every pixel is ours, so a new caption never makes the window beneath paint too.
     setAttribute(Qt::WA_OpaquePaintEvent);

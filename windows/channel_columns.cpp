@@ -28,10 +28,18 @@ struct BarColours {
     QColor thumb;
 };
 
+// Fills only what lies within `area`: a tick repaints a few rows of each bar, and Qt's
+// painter clips a fill to a region of several rectangles row by row over its whole
+// height, however little of it is inside.
+void fill_within(QPainter& painter, const QRect& area, const QRect& fill, const QColor& colour) {
+    const QRect inside = fill & area;
+    if (!inside.isEmpty()) painter.fillRect(inside, colour);
+}
+
 // A rectangle in `colour` with its four corner pixels left out, which reads as rounded.
-void fill_cut_corners(QPainter& painter, const QRect& area, const QColor& colour) {
-    painter.fillRect(area.adjusted(1, 0, -1, 0), colour);
-    painter.fillRect(area.adjusted(0, 1, 0, -1), colour);
+void fill_cut_corners(QPainter& painter, const QRect& area, const QRect& fill, const QColor& colour) {
+    fill_within(painter, area, fill.adjusted(1, 0, -1, 0), colour);
+    fill_within(painter, area, fill.adjusted(0, 1, 0, -1), colour);
 }
 
 // The palette's colours as a plain track bar takes them: the groove above the thumb in
@@ -43,31 +51,36 @@ BarColours bar_colours(const QPalette& palette) {
             palette.color(QPalette::Light)};
 }
 
-// Whole-pixel fills only, so that the bar stays crisp at any device pixel ratio, and no
-// style drawing, which costs far more than these few rectangles.
-void draw_bar(QPainter& painter, const QRect& bar, int position, const BarColours& colours) {
-    const QRect groove(bar.left() + groove_left, bar.top() + 1, groove_width, bar.height() - 2);
+QRect groove_rect(const QRect& bar) {
+    return QRect(bar.left() + groove_left, bar.top() + 1, groove_width, bar.height() - 2);
+}
+
+QRect thumb_rect(const QRect& bar, int position) {
+    const QRect groove = groove_rect(bar);
     const int travel = groove.height() - thumb_length;
     const int thumb_top = groove.top() + QStyle::sliderPositionFromValue(ChannelColumns::lowest, ChannelColumns::highest,
                                                                     position, travel);
-    const QRect thumb(bar.left() + thumb_left, thumb_top, thumb_width, thumb_length);
+    return QRect(bar.left() + thumb_left, thumb_top, thumb_width, thumb_length);
+}
+
+// Whole-pixel fills only, so that the bar stays crisp at any device pixel ratio, and no
+// style drawing, which costs far more than these few rectangles. Only what lies within
+// `area` is drawn.
+void draw_bar(QPainter& painter, const QRect& area, const QRect& bar, int position, const BarColours& colours) {
+    const QRect groove = groove_rect(bar);
+    const QRect thumb = thumb_rect(bar, position);
     QRect filled = groove;
     filled.setBottom(thumb.center().y());
 
-    fill_cut_corners(painter, groove, colours.outline);
-    painter.fillRect(groove.adjusted(1, 1, -1, -1), colours.groove);
-    fill_cut_corners(painter, filled, colours.filled_outline);
-    painter.fillRect(filled.adjusted(1, 1, -1, 0), colours.filled);
-    fill_cut_corners(painter, thumb, colours.outline);
-    painter.fillRect(thumb.adjusted(1, 1, -1, -1), colours.thumb);
+    fill_cut_corners(painter, area, groove, colours.outline);
+    fill_within(painter, area, groove.adjusted(1, 1, -1, -1), colours.groove);
+    fill_cut_corners(painter, area, filled, colours.filled_outline);
+    fill_within(painter, area, filled.adjusted(1, 1, -1, 0), colours.filled);
+    fill_cut_corners(painter, area, thumb, colours.outline);
+    fill_within(painter, area, thumb.adjusted(1, 1, -1, -1), colours.thumb);
 }
 
 }  // namespace
-
-void update_as_one(QWidget& control, QRect& pending, const QRect& area) {
-    pending |= area;
-    control.update(pending);
-}
 
 ChannelColumns::ChannelColumns(QWidget* parent) : QWidget(parent) {
     // Every pixel is ours, so a moving bar never makes the window beneath paint too.
@@ -78,8 +91,12 @@ void ChannelColumns::set_position(int channel, int position) {
     int& shown = positions_[static_cast<size_t>(channel - 1)];
     const int clamped = std::clamp(position, lowest, highest);
     if (clamped == shown) return;
+    // Only the rows between the old thumb and the new one change, the groove's filled
+    // part ending at the thumb's middle.
+    const QRect bar = bar_rect(channel);
+    const QRect moved = thumb_rect(bar, shown) | thumb_rect(bar, clamped);
     shown = clamped;
-    update_as_one(*this, changed_, bar_rect(channel));
+    update(QRect(bar.left(), moved.top(), bar.width(), moved.height()));
 }
 
 void ChannelColumns::add_crossing_line(const QRect& band, const QColor& colour) {
@@ -92,15 +109,16 @@ QRect ChannelColumns::bar_rect(int channel) const {
 }
 
 void ChannelColumns::paintEvent(QPaintEvent* event) {
-    changed_ = QRect();
     QPainter painter(this);
-    painter.fillRect(event->rect(), palette().window());
     const BarColours colours = bar_colours(palette());
-    for (int channel = 1; channel <= channel_count; ++channel) {
-        const QRect bar = bar_rect(channel);
-        if (event->region().intersects(bar)) draw_bar(painter, bar, position(channel), colours);
+    for (const QRect& area : event->region()) {
+        painter.fillRect(area, palette().window());
+        for (int channel = 1; channel <= channel_count; ++channel) {
+            const QRect bar = bar_rect(channel);
+            if (bar.intersects(area)) draw_bar(painter, area, bar, position(channel), colours);
+        }
+        for (const CrossingLine& line : crossing_lines_) fill_within(painter, area, line.band, line.colour);
     }
-    for (const CrossingLine& line : crossing_lines_) painter.fillRect(line.band, line.colour);
 }
 
 }  // namespace varnet

@@ -20,13 +20,6 @@ namespace varnet {
 // before: headings, bars, radio buttons and percent captions.
 inline constexpr int column_pitch = 32;
 
-// Asks `control` to repaint `area` and all that `pending` holds as one rectangle, which
-// `pending` then becomes; the control empties it when it paints. Qt would keep separate
-// rectangles as a region, and clipping every fill and glyph to such a region costs more
-// than drawing again the few unchanged columns between them (measured: about twice the
-// time of one rectangle when all twelve columns change).
-void update_as_one(QWidget& control, QRect& pending, const QRect& area);
-
 class ChannelColumns final : public QWidget {
     Q_OBJECT
 public:
@@ -60,7 +53,6 @@ private:
     };
     std::array<int, channel_count> positions_{};
     std::vector<CrossingLine> crossing_lines_;
-    QRect changed_;  // what changed since the last paint
 };
 
 }  // namespace varnet

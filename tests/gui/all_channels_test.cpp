@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,29 @@ TEST_F(AllChannelsWindow, aTickRepaintsTheBarsAndCaptionsAloneAndNothingWhenNoth
     finish_painting(*window.ui.Label20, counter);
     EXPECT_EQ(counter.paints_of(window.ui.Bars), 0);
     EXPECT_EQ(counter.paints_of(window.ui.Percents), 0);
+}
+
+// A tick repaints only the rows each thumb left and reached: after many such ticks the
+// screen must hold what a drawing of the whole window with the same values shows.
+TEST_F(AllChannelsWindow, barsRepaintedInPartsLookAsIfDrawnWhole) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    PaintCounter counter;
+    counter.watch(window);
+    // Small steps, a jump from end to end, beyond the ends and back, a bar that stays.
+    const int positions[] = {0, 3, 10, -125, 125, 200, 124, -300, -124, -124, 60};
+    for (int step = 0; step < std::ssize(positions); ++step) {
+        counter.clear();
+        for (int channel = 1; channel <= channel_count; ++channel) {
+            const int position = channel == 12 ? 0 : positions[(step + channel) % std::ssize(positions)];
+            window.show_channel(channel, position, QString::number(position));
+        }
+        finish_painting(*window.ui.Label20, counter);
+    }
+    const QImage on_screen = window.screen()->grabWindow(window.winId()).toImage();
+    const QImage whole = window.grab().toImage();
+    if (on_screen.size() != whole.size()) GTEST_SKIP() << "this screen grabs windows in logical pixels only";
+    EXPECT_EQ(on_screen.convertToFormat(QImage::Format_RGB32), whole.convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace

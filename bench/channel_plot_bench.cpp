@@ -72,27 +72,22 @@ struct FullPlot {
     }
 };
 
-void BM_drain_and_draw(benchmark::State& bench) {
+// One drain of 100 ms of frames a time, and with `paint` the plot's repaint after it.
+void drain_each_time(benchmark::State& bench, bool paint) {
     FullPlot full(int(bench.range(0)));
     for (auto _ : bench) {
         bench.PauseTiming();
         full.queue_one_drain();
         bench.ResumeTiming();
         full.plot.drain();
+        if (paint) full.plot.plot().repaint();
     }
 }
+
+void BM_drain_and_draw(benchmark::State& bench) { drain_each_time(bench, false); }
 BENCHMARK(BM_drain_and_draw)->ArgName("moving")->Arg(channel_count)->Arg(4)->Unit(benchmark::kMillisecond);
 
-void BM_drain_draw_and_paint(benchmark::State& bench) {
-    FullPlot full(int(bench.range(0)));
-    for (auto _ : bench) {
-        bench.PauseTiming();
-        full.queue_one_drain();
-        bench.ResumeTiming();
-        full.plot.drain();
-        full.plot.plot().repaint();
-    }
-}
+void BM_drain_draw_and_paint(benchmark::State& bench) { drain_each_time(bench, true); }
 BENCHMARK(BM_drain_draw_and_paint)->ArgName("moving")->Arg(channel_count)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // Between the two longest spans, so that every change draws a whole minute's columns.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 namespace varnet {
 
@@ -67,9 +68,9 @@ void Canvas::fill_rect(int x1, int y1, int x2, int y2) {
 void Canvas::restore(const Canvas& base) { renew({&base, base.revision_, clWhite}, pixels()); }
 
 void Canvas::renew(const Base& base, const Pixels& target) {
-    const bool only_since = base_ == base;
-    const std::vector<QRect> whole{image_.rect()};
-    for (const QRect& area : only_since ? since_base_.list() : whole) {
+    const QRect whole = image_.rect();
+    const std::span<const QRect> areas = base_ == base ? std::span(since_base_.list()) : std::span(&whole, 1);
+    for (const QRect& area : areas) {
         if (base.canvas) {
             copy_from(*base.canvas, area);
         } else {

@@ -65,11 +65,6 @@ QRegion changed_region(const QImage& before, const QImage& after, std::span<cons
     return changed;
 }
 
-QRegion changed_region(const QImage& before, const QImage& after) {
-    const QRect everything = after.rect();
-    return changed_region(before, after, {&everything, 1});
-}
-
 ImageBox::ImageBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void ImageBox::setImage(const QImage* image) {

@@ -40,7 +40,6 @@ private:
 // by one. Everything
 // when the two differ in size or format.
 QRegion changed_region(const QImage& before, const QImage& after, std::span<const QRect> within);
-QRegion changed_region(const QImage& before, const QImage& after);
 
 }  // namespace varnet
 

@@ -10,19 +10,6 @@
 
 namespace varnet {
 
-namespace {
-
-// Asks `control` to repaint `area` and all that `pending` holds as one rectangle, which
-// `pending` then becomes; the control empties it when it paints. The captions share one
-// row: Qt would keep them as a region of separate rectangles, and clipping every glyph to
-// such a region costs more than drawing again the few unchanged captions between them
-// (measured: about twice the time of one rectangle when all twelve change).
-void update_as_one(QWidget& control, QRect& pending, const QRect& area) {
-    pending |= area;
-    control.update(pending);
-}
-
-}  // namespace
 
 ChannelCaptions::ChannelCaptions(QWidget* parent) : QWidget(parent) {
     // Every pixel is ours, so a new caption never makes the window beneath paint too.
@@ -33,7 +20,11 @@ void ChannelCaptions::set_caption(int channel, const QString& caption) {
     QStaticText& shown = captions_[static_cast<size_t>(channel - 1)];
     if (caption == shown.text()) return;
     shown = shaped(caption);
-    update_as_one(*this, changed_, caption_rect(channel));
+    // One rectangle around every caption changed since the last paint: the captions share
+    // one row, and Qt would keep separate rectangles as a region, clipping every glyph to
+    // it at about twice the cost of drawing again the few unchanged captions between them.
+    changed_ |= caption_rect(channel);
+    update(changed_);
 }
 
 QRect ChannelCaptions::caption_rect(int channel) const {

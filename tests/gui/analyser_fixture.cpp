@@ -3,6 +3,7 @@
 
 #include "app/shared_state.h"
 #include "app/window_set.h"
+#include "serial/serial_link.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 
@@ -31,6 +32,14 @@ void AnalyserFixture::TearDown() {
     file_dialog_override = nullptr;
     unsaved_question_override = nullptr;
     present_ports_override = nullptr;
+    if (transmitter) transmitter->stop();
+}
+
+void AnalyserFixture::stream_to_chosen_port(std::vector<std::uint8_t> values) {
+    transmitter = std::make_unique<SimulatedTransmitter>(TransmitterSettings{50, std::move(values), ""});
+    const auto failure = transmitter->start();
+    ASSERT_FALSE(failure) << *failure;
+    serial_link.port_name = transmitter->port_path();
 }
 
 void AnalyserFixture::start() {

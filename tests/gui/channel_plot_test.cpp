@@ -8,7 +8,6 @@
 #include "serial/channel_table.h"
 #include "serial/frame_queue.h"
 #include "serial/serial_link.h"
-#include "serial/simulated_transmitter.h"
 #include "serial/transmitter_frames.h"
 #include "windows/channel_plot.h"
 
@@ -166,11 +165,6 @@ void show_only(int channel) {
 
 class ChannelPlotWindow : public AnalyserFixture {
 protected:
-    void TearDown() override {
-        AnalyserFixture::TearDown();
-        if (transmitter) transmitter->stop();
-    }
-
     void open_window() {
         start();
         ChannelPlot->show_plot();
@@ -196,7 +190,6 @@ protected:
         move_pointer_to(QPoint(int(std::lround(plot_x(seconds))), ChannelPlot->plot().plot_area().center().y()));
     }
 
-    std::unique_ptr<SimulatedTransmitter> transmitter;
 };
 
 TEST_F(ChannelPlotWindow, framesAreDrawnAtTheirChannelsPercent) {
@@ -264,11 +257,8 @@ TEST_F(ChannelPlotWindow, takesTheReadersFramesOnlyWhileShown) {
 
 TEST_F(ChannelPlotWindow, followsTheTransmitterInMonitor) {
     constexpr std::uint8_t channel_one = 60;
-    transmitter = std::make_unique<SimulatedTransmitter>(
-        TransmitterSettings{50, {channel_one, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 200}, ""});
-    const auto failure = transmitter->start();
-    ASSERT_FALSE(failure) << *failure;
-    serial_link.port_name = transmitter->port_path();
+    ASSERT_NO_FATAL_FAILURE(
+        stream_to_chosen_port({channel_one, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 200}));
     open_window();
     QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
     ASSERT_TRUE(monitor_on);

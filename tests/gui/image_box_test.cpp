@@ -27,6 +27,8 @@ QImage white_image() {
     return image;
 }
 
+std::vector<QRect> everywhere_in(const QImage& image) { return {image.rect()}; }
+
 struct ChangeCase {
     const char* name;
     std::vector<QPoint> changed_pixels;
@@ -48,7 +50,7 @@ TEST(ChangedRegion, boundsTheChangesOfEachBandOfRows) {
         SCOPED_TRACE(c.name);
         QImage after = before.copy();
         for (const QPoint& pixel : c.changed_pixels) after.setPixel(pixel, qRgb(0, 0, 0));
-        EXPECT_EQ(changed_region(before, after), c.expected);
+        EXPECT_EQ(changed_region(before, after, everywhere_in(after)), c.expected);
     }
 }
 
@@ -65,7 +67,7 @@ TEST(ChangedRegion, looksOnlyWithinTheGivenArea) {
 
 TEST(ChangedRegion, isTheWholePictureWhenNothingWasPaintedBefore) {
     const QImage after = white_image();
-    EXPECT_EQ(changed_region(QImage(), after), QRegion(after.rect()));
+    EXPECT_EQ(changed_region(QImage(), after, everywhere_in(after)), QRegion(after.rect()));
 }
 
 // A shown control over a picture, counting what each paint covered.
@@ -92,7 +94,6 @@ protected:
     // Lets every repaint asked for so far happen.
     static void settle() { QCoreApplication::sendPostedEvents(); QCoreApplication::processEvents(); }
 
-    std::vector<QRect> everywhere() const { return {picture.rect()}; }
 
     QImage picture = white_image();
     ImageBox box;
@@ -101,14 +102,14 @@ protected:
 
 TEST_F(ImageBoxPaints, repaintsOnlyTheChangedPixels) {
     picture.setPixel(30, 20, qRgb(255, 0, 0));
-    box.showChanges(everywhere());
+    box.showChanges(everywhere_in(picture));
     ASSERT_TRUE(painted_soon());
     EXPECT_EQ(painted, QRegion(30, 20, 1, 1));
 }
 
 TEST_F(ImageBoxPaints, repaintsNothingForTheSameDrawing) {
     picture.setPixel(30, 20, qRgb(255, 255, 255));
-    box.showChanges(everywhere());
+    box.showChanges(everywhere_in(picture));
     settle();
     EXPECT_TRUE(painted.isEmpty());
 }
@@ -122,7 +123,7 @@ TEST_F(ImageBoxPaints, followsPaintsItWasNotAskedFor) {
     settle();
     painted = QRegion();
     picture.setPixel(30, 20, qRgb(255, 255, 255));
-    box.showChanges(everywhere());
+    box.showChanges(everywhere_in(picture));
     ASSERT_TRUE(painted_soon());
     EXPECT_EQ(painted, QRegion(30, 20, 1, 1));
 }

@@ -61,7 +61,7 @@ protected:
     void TearDown() override {
         pacer.stop();
         AnalyserFixture::TearDown();
-        for (auto& transmitter : transmitters) transmitter->stop();
+        for (auto& paced : transmitters) paced->stop();
     }
 
     void press_mode_button() { QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton); }
@@ -109,10 +109,10 @@ std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, const std::vect
 }
 
 TEST_F(LinkStatus, statusBarShowsThePortThenTheLiveRatesOfAPacedTransmitter) {
-    SimulatedTransmitter& transmitter = transmit({131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131});
-    serial_link.port_name = transmitter.port_path();
+    SimulatedTransmitter& paced = transmit({131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131});
+    serial_link.port_name = paced.port_path();
     start();
-    const QString port = QString::fromStdString(transmitter.port_path());
+    const QString port = QString::fromStdString(paced.port_path());
     EXPECT_EQ(status_text(), port + "  |  not open");
     EXPECT_TRUE(running_timers().isEmpty()) << running_timers().join(", ").toStdString();
 
@@ -120,7 +120,7 @@ TEST_F(LinkStatus, statusBarShowsThePortThenTheLiveRatesOfAPacedTransmitter) {
     ASSERT_TRUE(monitor_on);
     // The rates span the last second, so they settle once the first second has passed:
     // the frames sent, of a sync byte and 12 channels each.
-    const double sent = transmitter.frames_per_second();
+    const double sent = paced.frames_per_second();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto shown = shown_link();
@@ -219,8 +219,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live; }, 5000)) << status_text().toStdString();
     }
 
-    void plug_in(const SimulatedTransmitter& transmitter) {
-        std::filesystem::create_symlink(transmitter.port_path(), device);
+    void plug_in(const SimulatedTransmitter& cable_end) {
+        std::filesystem::create_symlink(cable_end.port_path(), device);
     }
     void unplug() {
         std::filesystem::remove(device);

@@ -5,7 +5,6 @@
 
 #include "render/view_images.h"
 #include "serial/serial_link.h"
-#include "serial/simulated_transmitter.h"
 #include "windows/all_serv.h"
 
 #include <QTest>
@@ -21,19 +20,7 @@ namespace {
 
 class MonitorMode : public AnalyserFixture {
 protected:
-    void stream(std::vector<std::uint8_t> values) {
-        transmitter = std::make_unique<SimulatedTransmitter>(TransmitterSettings{50, std::move(values), ""});
-        const auto failure = transmitter->start();
-        ASSERT_FALSE(failure) << *failure;
-        serial_link.port_name = transmitter->port_path();
-    }
-    void TearDown() override {
-        AnalyserFixture::TearDown();
-        if (transmitter) transmitter->stop();
-    }
     void press_mode_button() { QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton); }
-
-    std::unique_ptr<SimulatedTransmitter> transmitter;
 };
 
 // The settings of the port side of the pseudo-terminal as another program sees them.
@@ -49,7 +36,7 @@ termios port_settings(const std::string& path) {
 }
 
 TEST_F(MonitorMode, showsEveryChannelAndDrivesTheServoFromTheChosenOne) {
-    stream({131, 48, 214, 140, 130, 0, 254, 131, 131, 131, 131, 131});
+    stream_to_chosen_port({131, 48, 214, 140, 130, 0, 254, 131, 131, 131, 131, 131});
     start();
     press_mode_button();
     ASSERT_TRUE(monitor_on);
@@ -85,7 +72,7 @@ TEST_F(MonitorMode, showsEveryChannelAndDrivesTheServoFromTheChosenOne) {
 }
 
 TEST_F(MonitorMode, portIsOpenedOnceAcrossModeSwitchesAndGivenBackOnClose) {
-    stream({100});
+    stream_to_chosen_port({100});
     const termios before = port_settings(transmitter->port_path());
     start();
     press_mode_button();
@@ -116,7 +103,7 @@ TEST_F(MonitorMode, portIsOpenedOnceAcrossModeSwitchesAndGivenBackOnClose) {
 }
 
 TEST_F(MonitorMode, geometryChangeRebuildsTheChartOnceNotEveryTick) {
-    stream({150});
+    stream_to_chosen_port({150});
     start();
     press_mode_button();
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form1->ui.avolet_label->text() != "0.0"; }, 5000));
@@ -150,7 +137,7 @@ TEST_F(MonitorMode, missingPortIsReportedAndManualModeGoesOn) {
 }
 
 TEST_F(MonitorMode, transmitterGoneClosesThePortWithoutAMessageAndManualFreesThePortChoice) {
-    stream({131});
+    stream_to_chosen_port({131});
     start();
     press_mode_button();
     ASSERT_TRUE(monitor_on);

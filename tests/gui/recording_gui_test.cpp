@@ -39,10 +39,6 @@ protected:
         menu = Form1->findChild<RecordingMenu*>();
         ASSERT_NE(menu, nullptr);
     }
-    void TearDown() override {
-        AnalyserFixture::TearDown();
-        if (transmitter) transmitter->stop();
-    }
 
     static QAction* item(const char* name) { return Form1->findChild<QAction*>(name); }
     static QLabel* status_label() { return Form1->findChild<QLabel*>("Recording_label"); }
@@ -50,11 +46,7 @@ protected:
     // Known values streaming at 50 frames a second into a new pseudo-terminal, chosen as
     // the port.
     void stream_known_values() {
-        transmitter = std::make_unique<SimulatedTransmitter>(
-            TransmitterSettings{50, std::vector<std::uint8_t>(known_values.begin(), known_values.end()), ""});
-        const auto failure = transmitter->start();
-        ASSERT_FALSE(failure) << *failure;
-        serial_link.port_name = transmitter->port_path();
+        stream_to_chosen_port(std::vector<std::uint8_t>(known_values.begin(), known_values.end()));
     }
 
     // The next file dialog answers `file`.
@@ -92,7 +84,6 @@ protected:
     static void press_mode_button() { QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton); }
 
     RecordingMenu* menu = nullptr;
-    std::unique_ptr<SimulatedTransmitter> transmitter;
     QTemporaryDir files;
 };
 

@@ -12,7 +12,6 @@
 #include "platform/number_format.h"
 #include "serial/channel_table.h"
 #include "serial/serial_link.h"
-#include "serial/simulated_transmitter.h"
 #include "setup/servo_setup.h"
 #include "windows/geom.h"
 #include "windows/load_plot.h"
@@ -48,11 +47,6 @@ double needed_at(double servo_angle) {
 
 class ServoLoadWindow : public AnalyserFixture {
 protected:
-    void TearDown() override {
-        AnalyserFixture::TearDown();
-        if (transmitter) transmitter->stop();
-    }
-
     // Started and opened from the View menu, as a user does.
     void open_window() {
         start();
@@ -97,7 +91,6 @@ protected:
     }
 
     QTemporaryDir files;
-    std::unique_ptr<SimulatedTransmitter> transmitter;
 };
 
 TEST_F(ServoLoadWindow, followsTheManualScrollBarAndTheGeometryAtTheNextRefresh) {
@@ -129,11 +122,8 @@ TEST_F(ServoLoadWindow, followsTheManualScrollBarAndTheGeometryAtTheNextRefresh)
 
 TEST_F(ServoLoadWindow, followsTheTransmitterInMonitor) {
     constexpr std::uint8_t channel_one = 60;
-    transmitter = std::make_unique<SimulatedTransmitter>(
-        TransmitterSettings{50, {channel_one, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131}, ""});
-    const auto failure = transmitter->start();
-    ASSERT_FALSE(failure) << *failure;
-    serial_link.port_name = transmitter->port_path();
+    ASSERT_NO_FATAL_FAILURE(
+        stream_to_chosen_port({channel_one, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131}));
     open_window();
     QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
     ASSERT_TRUE(monitor_on);

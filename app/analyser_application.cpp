@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analyser_application.h"
 
-#include "platform/message_box.h"
+#include "widgets/message_box.h"
 
 #include <exception>
 

@@ -2,12 +2,12 @@
 // The main window's status bar on the link, and the wait for a cable that was lost.
 #include "app/main_window.h"
 
-#include "platform/message_box.h"
+#include "widgets/message_box.h"
 #include "platform/number_format.h"
 #include "platform/serial_port.h"
-#include "platform/status_line.h"
+#include "widgets/status_line.h"
 #include "serial/serial_link.h"
-#include "windows/all_serv.h"
+#include "windows/all_channels_window.h"
 
 #include <QActionGroup>
 #include <QStatusBar>
@@ -28,7 +28,7 @@ QString port_text() { return QString::fromStdString(serial_link.port_name); }
 
 }  // namespace
 
-void TForm1::create_link_status() {
+void MainWindow::create_link_status() {
     link_label = new StatusLine(this);
     link_label->setObjectName("Link_label");
     // Its text changes on every tick: the label and the bar fill their own backgrounds,
@@ -43,12 +43,12 @@ void TForm1::create_link_status() {
     reconnect_timer_.setObjectName("reconnect_timer");
     link_timer_.setInterval(manual_link_interval_ms);
     reconnect_timer_.setInterval(reconnect_interval_ms);
-    connect(&link_timer_, &QTimer::timeout, this, &TForm1::watch_link_in_manual);
-    connect(&reconnect_timer_, &QTimer::timeout, this, &TForm1::reopen_lost_cable);
+    connect(&link_timer_, &QTimer::timeout, this, &MainWindow::watch_link_in_manual);
+    connect(&reconnect_timer_, &QTimer::timeout, this, &MainWindow::reopen_lost_cable);
     show_link();
 }
 
-std::optional<OpenFailure> TForm1::open_link() {
+std::optional<OpenFailure> MainWindow::open_link() {
     if (auto failure = open_port()) return failure;
     // The rates of a new connection start from its own first bytes, and show at once.
     link_rates_.restart(serial_link.health.counters());
@@ -57,7 +57,7 @@ std::optional<OpenFailure> TForm1::open_link() {
     return std::nullopt;
 }
 
-void TForm1::show_link() {
+void MainWindow::show_link() {
     if (serial_link.comm_open) return show_link_rates();
     rates_shown_at_ = {};
     if (waiting_for_cable()) {
@@ -69,7 +69,7 @@ void TForm1::show_link() {
     }
 }
 
-void TForm1::show_link_rates() {
+void MainWindow::show_link_rates() {
     const LinkStatus status = link_rates_.sample(serial_link.health.counters());
     All_servos->show_no_signal(!status.live);
     // The rates move on every tick: rewritten twice a second they stay readable, and the
@@ -90,7 +90,7 @@ void TForm1::show_link_rates() {
                             .arg(status.bad_frames));
 }
 
-void TForm1::follow_port_state() {
+void MainWindow::follow_port_state() {
     if (serial_link.comm_open && !monitor_on) {
         link_timer_.start();
     } else {
@@ -99,46 +99,46 @@ void TForm1::follow_port_state() {
     show_link();
 }
 
-void TForm1::watch_link_in_manual() {
+void MainWindow::watch_link_in_manual() {
     if (serial_link.device_lost) return lose_cable_in_manual();
     show_link_rates();
 }
 
-void TForm1::lose_cable_in_manual() {
+void MainWindow::lose_cable_in_manual() {
     close_port();
     cable_lost_ = true;
     follow_port_state();
 }
 
-void TForm1::wait_for_lost_cable() {
+void MainWindow::wait_for_lost_cable() {
     // Closed as for a MANUAL loss, but MONITOR mode stays on: the bars keep their last
     // values under the banner until the device is back.
     close_port();
-    Timer1.stop();
+    tick_timer.stop();
     All_servos->show_no_signal(true);
     reconnect_timer_.start();
     show_link();
 }
 
-void TForm1::reopen_lost_cable() {
+void MainWindow::reopen_lost_cable() {
     // Opening is tried only once the device is there again; a device that is there but
     // will not open yet (still being set up by the system) is tried again next time.
     if (!port_device_present(serial_link.port_name) || open_link()) return;
     end_wait_for_cable();
-    Timer1.start();
+    tick_timer.start();
     show_link();
 }
 
-void TForm1::end_wait_for_cable() { reconnect_timer_.stop(); }
+void MainWindow::end_wait_for_cable() { reconnect_timer_.stop(); }
 
-std::optional<OpenFailure> TForm1::open_chosen_port() {
+std::optional<OpenFailure> MainWindow::open_chosen_port() {
     if (serial_link.comm_open || waiting_for_cable()) return std::nullopt;
     if (auto failure = open_link()) return failure;
     follow_port_state();
     return std::nullopt;
 }
 
-void TForm1::switch_to_port(const std::string& port, bool reopen) {
+void MainWindow::switch_to_port(const std::string& port, bool reopen) {
     serial_link.port_name = port;
     if (QAction* checked = port_group_->checkedAction()) checked->setChecked(false);
     cable_lost_ = false;

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     if (options.setup_file) {
         // The built-in setup is drawn first, so that a bad file's message box, which
         // waits for its OK, stands over the picture that stays rather than a blank one.
-        Form1->FormActivate();
+        Form1->on_activated();
         Form1->open_setup(QString::fromLocal8Bit(options.setup_file->c_str()));
     }
     app.exec();

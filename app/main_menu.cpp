@@ -4,15 +4,15 @@
 
 #include "app/program_settings.h"
 #include "app/simulated_cable.h"
-#include "platform/form_print.h"
-#include "platform/message_box.h"
+#include "widgets/form_print.h"
+#include "widgets/message_box.h"
 #include "serial/serial_link.h"
-#include "windows/geom.h"
-#include "windows/helpf.h"
-#include "windows/parameters.h"
+#include "windows/geometry_window.h"
+#include "windows/help_window.h"
+#include "windows/parameters_window.h"
 #include "windows/print_window.h"
-#include "windows/servo_ass.h"
-#include "windows/servo_load.h"
+#include "windows/channel_assignment_window.h"
+#include "windows/servo_load_window.h"
 
 #include <QActionGroup>
 #include <QSerialPortInfo>
@@ -42,7 +42,7 @@ std::vector<PresentPort> present_ports() {
 
 }  // namespace
 
-void TForm1::connect_menu() {
+void MainWindow::connect_menu() {
     port_group_ = new QActionGroup(this);
     const std::array classic_ports{ui.COM11, ui.COM21, ui.COM31, ui.COM41, ui.COM51, ui.COM61};
     for (size_t i = 0; i < classic_ports.size(); ++i) {
@@ -51,58 +51,58 @@ void TForm1::connect_menu() {
         item->setProperty(port_property, QString("COM%1").arg(i + 1));
         connect(item, &QAction::triggered, this, [this, item] { choose_port(item); });
     }
-    connect(ui.COMN1, &QMenu::aboutToShow, this, &TForm1::list_more_ports);
+    connect(ui.COMN1, &QMenu::aboutToShow, this, &MainWindow::list_more_ports);
 
     connect_setup_commands();
-    connect(ui.PrinterSetup1, &QAction::triggered, this, &TForm1::PrinterSetup1Click);
-    connect(ui.Print1, &QAction::triggered, this, &TForm1::Print1Click);
-    connect(ui.Quit1, &QAction::triggered, this, &TForm1::Quit1Click);
-    connect(ui.F1, &QAction::triggered, this, &TForm1::F1Click);
-    connect(ui.E1, &QAction::triggered, this, &TForm1::E1Click);
-    connect(ui.Help1, &QAction::triggered, this, &TForm1::Help1Click);
-    connect(ui.HelpinEnglish1, &QAction::triggered, this, &TForm1::HelpinEnglish1Click);
-    connect(ui.About2, &QAction::triggered, this, &TForm1::About2Click);
-    connect(ui.Contact1, &QAction::triggered, this, &TForm1::Contact1Click);
-    connect(ui.GeomB, &QPushButton::clicked, this, &TForm1::GeomBClick);
+    connect(ui.PrinterSetup1, &QAction::triggered, this, &MainWindow::choose_printer);
+    connect(ui.Print1, &QAction::triggered, this, &MainWindow::print_main_window);
+    connect(ui.Quit1, &QAction::triggered, this, &MainWindow::quit);
+    connect(ui.F1, &QAction::triggered, this, &MainWindow::choose_french);
+    connect(ui.E1, &QAction::triggered, this, &MainWindow::choose_english);
+    connect(ui.Help1, &QAction::triggered, this, &MainWindow::show_help);
+    connect(ui.HelpinEnglish1, &QAction::triggered, this, &MainWindow::show_english_help);
+    connect(ui.About2, &QAction::triggered, this, &MainWindow::show_about);
+    connect(ui.Contact1, &QAction::triggered, this, &MainWindow::show_contact);
+    connect(ui.GeomB, &QPushButton::clicked, this, &MainWindow::show_geometry_window);
 
     // A port remembered from an earlier run carries its mark.
     if (QAction* chosen = port_item(QString::fromStdString(serial_link.port_name))) chosen->setChecked(true);
 
     // Neither window had a way in from the main window; the View menu offers both.
-    ui.View1->addAction("Parameters", this, &TForm1::Detailed1Click);
-    ui.View1->addAction("Channel assignment", this, &TForm1::Assign1Click);
-    ui.View1->addAction("Servo load", this, &TForm1::show_servo_load);
+    ui.View1->addAction("Parameters", this, &MainWindow::show_parameters_window);
+    ui.View1->addAction("Channel assignment", this, &MainWindow::show_channel_assignment_window);
+    ui.View1->addAction("Servo load", this, &MainWindow::show_servo_load_window);
 }
 
-void TForm1::PrinterSetup1Click() { printer_setup(this); }
+void MainWindow::choose_printer() { printer_setup(this); }
 
-void TForm1::Print1Click() { print_window(*this); }
+void MainWindow::print_main_window() { print_window(*this); }
 
 // Closing the window, rather than stopping the message loop behind it, lets the close
 // handler give an open port its settings back and release it.
-void TForm1::Quit1Click() { close(); }
+void MainWindow::quit() { close(); }
 
-void TForm1::F1Click() { answer_language_placeholder(); }
-void TForm1::E1Click() { answer_language_placeholder(); }
+void MainWindow::choose_french() { answer_language_placeholder(); }
+void MainWindow::choose_english() { answer_language_placeholder(); }
 
-void TForm1::answer_language_placeholder() {
+void MainWindow::answer_language_placeholder() {
     // Only English exists for now: the marks stay as they were, "E" checked.
     ui.F1->setChecked(false);
     ui.E1->setChecked(true);
     message_box(not_yet, " ");
 }
 
-void TForm1::Help1Click() {
+void MainWindow::show_help() {
     help_lang = 0;
     HelpForm->exec();
 }
 
-void TForm1::HelpinEnglish1Click() {
+void MainWindow::show_english_help() {
     help_lang = 1;
     HelpForm->exec();
 }
 
-void TForm1::About2Click() {
+void MainWindow::show_about() {
     message_box(QString(VARNET_NOTICE) +
                     "\n This program receives PCM coded data from a RC sender"
                     "\n  thru a special cable, and displays servos movements"
@@ -110,25 +110,25 @@ void TForm1::About2Click() {
                 "Varnet signal analyser V " VARNET_VERSION);
 }
 
-void TForm1::Contact1Click() { message_box(VARNET_CONTACT, "Contact"); }
+void MainWindow::show_contact() { message_box(VARNET_CONTACT, "Contact"); }
 
-void TForm1::GeomBClick() {
+void MainWindow::show_geometry_window() {
     Geometry->show();
     Geometry->raise();
     Geometry->activateWindow();
 }
 
-void TForm1::Detailed1Click() { ParmsForm->exec(); }
+void MainWindow::show_parameters_window() { ParmsForm->exec(); }
 
-void TForm1::Assign1Click() { Servo_assign->exec(); }
+void MainWindow::show_channel_assignment_window() { Servo_assign->exec(); }
 
-void TForm1::show_servo_load() {
+void MainWindow::show_servo_load_window() {
     ServoLoad->show();
     ServoLoad->raise();
     ServoLoad->activateWindow();
 }
 
-void TForm1::choose_port(QAction* item) {
+void MainWindow::choose_port(QAction* item) {
     if (serial_link.comm_open) {
         // The port in use keeps its mark: only the start of the program may change it.
         if (QAction* in_use = port_item(QString::fromStdString(serial_link.port_name))) in_use->setChecked(true);
@@ -158,14 +158,14 @@ void TForm1::choose_port(QAction* item) {
     show_link();
 }
 
-QAction* TForm1::port_item(const QString& port) const {
+QAction* MainWindow::port_item(const QString& port) const {
     for (QAction* item : port_group_->actions()) {
         if (item->property(port_property).toString() == port) return item;
     }
     return nullptr;
 }
 
-void TForm1::list_more_ports() {
+void MainWindow::list_more_ports() {
     for (QAction* item : more_port_items_) {
         port_group_->removeAction(item);
         ui.COMN1->removeAction(item);

@@ -4,17 +4,17 @@
 #include "app/program_settings.h"
 #include "app/recording_menu.h"
 #include "app/window_set.h"
-#include "platform/forms.h"
-#include "platform/message_box.h"
+#include "widgets/forms.h"
+#include "widgets/message_box.h"
 #include "platform/number_format.h"
 #include "render/chart.h"
 #include "render/linkage_view.h"
 #include "render/view_images.h"
 #include "serial/channel_table.h"
 #include "serial/serial_link.h"
-#include "windows/all_serv.h"
-#include "windows/multis.h"
-#include "windows/servo_load.h"
+#include "windows/all_channels_window.h"
+#include "windows/multi_servo_window.h"
+#include "windows/servo_load_window.h"
 
 #include <QCloseEvent>
 #include <QLocale>
@@ -24,7 +24,7 @@
 using namespace varnet;
 
 bool monitor_on = false;
-TForm1* Form1 = nullptr;
+MainWindow* Form1 = nullptr;
 
 namespace {
 
@@ -51,63 +51,63 @@ QString port_failure_text(const OpenFailure& failure) {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent), decimal_separator_(QLocale::system().decimalPoint().toStdString()) {
     ui.setupUi(this);
     varnet::fit_auto_size_labels(*this);
     create_link_status();
-    Timer1.setInterval(100);
+    tick_timer.setInterval(100);
     ui.Image1->setImage(&view_images.linkage_view.image());
     ui.Image2->setImage(&view_images.chart.image());
 
-    connect(ui.MonManB, &QPushButton::clicked, this, &TForm1::MonManBClick);
-    connect(ui.SB_servoman, &QScrollBar::valueChanged, this, &TForm1::SB_servomanChange);
-    connect(ui.PercentB, &QPushButton::clicked, this, &TForm1::PercentBClick);
-    connect(ui.RedrawB, &QPushButton::clicked, this, &TForm1::RedrawBClick);
-    connect(ui.Multiservo1, &QAction::triggered, this, &TForm1::Multiservo1Click);
-    connect(&Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connect(ui.MonManB, &QPushButton::clicked, this, &MainWindow::toggle_monitor);
+    connect(ui.SB_servoman, &QScrollBar::valueChanged, this, &MainWindow::on_manual_servo_moved);
+    connect(ui.PercentB, &QPushButton::clicked, this, &MainWindow::centre_servo);
+    connect(ui.RedrawB, &QPushButton::clicked, this, &MainWindow::redraw_chart);
+    connect(ui.Multiservo1, &QAction::triggered, this, &MainWindow::toggle_multi_servo_window);
+    connect(&tick_timer, &QTimer::timeout, this, &MainWindow::on_tick);
     connect_menu();
 
     linkage_hooks = this;
     FormCreate();
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     if (linkage_hooks == this) linkage_hooks = nullptr;
 }
 
-void TForm1::FormCreate() { rest_layout(); }
+void MainWindow::FormCreate() { rest_layout(); }
 
-void TForm1::FormActivate() {
+void MainWindow::on_activated() {
     refresh();
     show_link();
 }
 
-void TForm1::FormClose() {
-    Timer1.stop();
+void MainWindow::shut_down() {
+    tick_timer.stop();
     link_timer_.stop();
     end_wait_for_cable();
     if (serial_link.comm_open) close_port();
     end_recording_and_replay(*this);
 }
 
-bool TForm1::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) FormActivate();
+bool MainWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) on_activated();
     return QMainWindow::event(e);
 }
 
-void TForm1::closeEvent(QCloseEvent* e) {
+void MainWindow::closeEvent(QCloseEvent* e) {
     if (!may_replace_setup()) {
         e->ignore();
         return;
     }
     remember_channel(channel_table.mon_channel);
     remember_window_places();
-    FormClose();
+    shut_down();
     QMainWindow::closeEvent(e);
 }
 
-void TForm1::refresh(const std::function<double()>& servo_angle) {
+void MainWindow::refresh(const std::function<double()>& servo_angle) {
     rebuild_pending_geometry();
     // Read only now: the rebuild may have moved the scroll bar back to the centre.
     if (servo_angle) linkage.servo_angle = servo_angle();
@@ -120,7 +120,7 @@ void TForm1::refresh(const std::function<double()>& servo_angle) {
     if (ServoLoad) ServoLoad->pose_changed();
 }
 
-void TForm1::MonManBClick() {
+void MainWindow::toggle_monitor() {
     if (monitor_on) {
         stop_monitor();
     } else {
@@ -128,7 +128,7 @@ void TForm1::MonManBClick() {
     }
 }
 
-void TForm1::start_monitor() {
+void MainWindow::start_monitor() {
     All_servos->show();
     All_servos->raise();
     clear_chart();
@@ -147,20 +147,20 @@ void TForm1::start_monitor() {
     monitor_on = true;
     show_mode_controls();
     follow_port_state();
-    Timer1.start();
+    tick_timer.start();
 }
 
-void TForm1::stop_monitor() {
+void MainWindow::stop_monitor() {
     monitor_on = false;
     All_servos->hide();
     channel_table.frame_wanted = false;
-    Timer1.stop();
+    tick_timer.stop();
     end_wait_for_cable();
     show_mode_controls();
     follow_port_state();
 }
 
-void TForm1::show_mode_controls() {
+void MainWindow::show_mode_controls() {
     ui.MonManB->setText(monitor_on ? "MANUAL" : "MONITOR");
     for (QWidget* manual : {static_cast<QWidget*>(ui.SB_servoman), static_cast<QWidget*>(ui.PercentB),
                             static_cast<QWidget*>(ui.GeomB), static_cast<QWidget*>(ui.RedrawB)}) {
@@ -169,7 +169,7 @@ void TForm1::show_mode_controls() {
     ui.Ch_mon_label->setVisible(monitor_on);
 }
 
-void TForm1::Timer1Timer() {
+void MainWindow::on_tick() {
     if (serial_link.device_lost) return wait_for_lost_cable();
     const ChannelValues raw = take_channels(channel_table);
     const int v = raw[static_cast<size_t>(channel_table.mon_channel - 1)];
@@ -178,7 +178,7 @@ void TForm1::Timer1Timer() {
     show_link_rates();
 }
 
-void TForm1::show_channels(const ChannelValues& raw) {
+void MainWindow::show_channels(const ChannelValues& raw) {
     for (int n = 1; n <= channel_count; ++n) {
         const double percent = channel_percent(raw[static_cast<size_t>(n - 1)]);
         All_servos->show_channel(n, static_cast<int>(std::trunc(percent)),
@@ -186,15 +186,15 @@ void TForm1::show_channels(const ChannelValues& raw) {
     }
 }
 
-double TForm1::manual_servo_angle() const { return 90.0 - ui.SB_servoman->value(); }
+double MainWindow::manual_servo_angle() const { return 90.0 - ui.SB_servoman->value(); }
 
-void TForm1::SB_servomanChange() {
+void MainWindow::on_manual_servo_moved() {
     refresh([this] { return manual_servo_angle(); });
 }
 
-void TForm1::PercentBClick() { ui.SB_servoman->setValue(0); }
+void MainWindow::centre_servo() { ui.SB_servoman->setValue(0); }
 
-void TForm1::RedrawBClick() {
+void MainWindow::redraw_chart() {
     clear_chart();
     build_chart();
     // Solve for the bar's own position, so that the picture matches the command rather
@@ -203,11 +203,11 @@ void TForm1::RedrawBClick() {
     ui.Image2->showChanges(view_images.chart.take_drawn_area());
 }
 
-void TForm1::Multiservo1Click() { MS_Form->setVisible(ui.Multiservo1->isChecked()); }
+void MainWindow::toggle_multi_servo_window() { MS_Form->setVisible(ui.Multiservo1->isChecked()); }
 
-int TForm1::linkage_view_height() const { return ui.Image1->height(); }
+int MainWindow::linkage_view_height() const { return ui.Image1->height(); }
 
-ReadoutLabel* TForm1::readout_label(Readout readout) const {
+ReadoutLabel* MainWindow::readout_label(Readout readout) const {
     switch (readout) {
     case Readout::ac_label: return ui.ac_label;
     case Readout::ac_perc_label: return ui.ac_perc_label;
@@ -220,17 +220,17 @@ ReadoutLabel* TForm1::readout_label(Readout readout) const {
     return nullptr;
 }
 
-void TForm1::show_readout(Readout readout, double value) {
+void MainWindow::show_readout(Readout readout, double value) {
     readout_label(readout)->setText(QString::fromStdString(readout_text(readout, value, decimal_separator_)));
 }
 
-void TForm1::show_monitored_channel() { ui.Ch_mon_label->setText(QString::number(channel_table.mon_channel)); }
+void MainWindow::show_monitored_channel() { ui.Ch_mon_label->setText(QString::number(channel_table.mon_channel)); }
 
-void TForm1::show_error_label(bool visible) { ui.Error_label->setVisible(visible); }
+void MainWindow::show_error_label(bool visible) { ui.Error_label->setVisible(visible); }
 
-void TForm1::set_servoman_position(int position) { ui.SB_servoman->setValue(position); }
+void MainWindow::set_servoman_position(int position) { ui.SB_servoman->setValue(position); }
 
-void TForm1::valid_pose_solved() {
+void MainWindow::valid_pose_solved() {
     draw_chart_markers_if_ready();
     ui.Image2->showChanges(view_images.chart.take_drawn_area());
 }

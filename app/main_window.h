@@ -5,7 +5,7 @@
 // to: its read-outs and its manual servo scroll bar.
 
 #include "model/linkage_solver.h"
-#include "platform/readout_label.h"
+#include "widgets/readout_label.h"
 #include "platform/serial_port.h"
 #include "serial/channel_table.h"
 #include "serial/link_health.h"
@@ -34,41 +34,41 @@ struct PresentPort {
 // place of the system's.
 extern std::function<std::vector<PresentPort>()> present_ports_override;
 
-class TForm1 : public QMainWindow, public varnet::LinkageHooks {
+class MainWindow : public QMainWindow, public varnet::LinkageHooks {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     void FormCreate();
-    void FormActivate();
-    void FormClose();
-    void MonManBClick();
-    void Timer1Timer();
-    void SB_servomanChange();
-    void PercentBClick();
-    void RedrawBClick();
-    void Multiservo1Click();
+    void on_activated();
+    void shut_down();
+    void toggle_monitor();
+    void on_tick();
+    void on_manual_servo_moved();
+    void centre_servo();
+    void redraw_chart();
+    void toggle_multi_servo_window();
 
     // Menu commands and the Geometry button.
-    void Loadservo1Click();
+    void load_setup();
     void Saveservo1Click();
     void Saveservoas1Click();
-    void PrinterSetup1Click();
-    void Print1Click();
-    void Quit1Click();
-    void F1Click();
-    void E1Click();
-    void Help1Click();
-    void HelpinEnglish1Click();
-    void About2Click();
-    void Contact1Click();
-    void GeomBClick();
+    void choose_printer();
+    void print_main_window();
+    void quit();
+    void choose_french();
+    void choose_english();
+    void show_help();
+    void show_english_help();
+    void show_about();
+    void show_contact();
+    void show_geometry_window();
     // Show the Parameters and Channel assignment windows, modally.
-    void Detailed1Click();
-    void Assign1Click();
+    void show_parameters_window();
+    void show_channel_assignment_window();
     // Shows the Servo load window, modelessly.
-    void show_servo_load();
+    void show_servo_load_window();
 
     // The port as the recording and the replay need it, with the status bar and the
     // lost-cable wait following as they do for the COMx menu. Opens the chosen port
@@ -103,8 +103,8 @@ public:
     void set_servoman_position(int position) override;
     void valid_pose_solved() override;
 
-    Ui::TForm1 ui;
-    QTimer Timer1;
+    Ui::MainWindow ui;
+    QTimer tick_timer;
     // The status bar's line on the link: the port, the signal and its rates.
     QLabel* link_label = nullptr;
 
@@ -183,4 +183,4 @@ private:
     std::string decimal_separator_;  // the system's, for every read-out
 };
 
-extern TForm1* Form1;
+extern MainWindow* Form1;

@@ -2,10 +2,10 @@
 #include "recording_menu.h"
 
 #include "app/main_window.h"
-#include "platform/file_dialog.h"
-#include "platform/message_box.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 #include "serial/serial_link.h"
-#include "windows/channel_plot.h"
+#include "windows/channel_plot_window.h"
 
 #ifndef _WIN32
 #include "app/replay_source.h"
@@ -52,7 +52,7 @@ QAction* item_before_quit(const QMenu& file_menu, QAction* quit) {
 
 }  // namespace
 
-RecordingMenu::RecordingMenu(TForm1& window) : QObject(&window), window_(window) {
+RecordingMenu::RecordingMenu(MainWindow& window) : QObject(&window), window_(window) {
     setObjectName("RecordingMenu");
     QMenu* file_menu = window_.ui.File1;
     record_item_ = new QAction(file_menu);
@@ -158,9 +158,9 @@ void RecordingMenu::show_item_state() { record_item_->setText(recording() ? "Sto
 
 namespace varnet {
 
-void install_recording_menu(TForm1& window) { new RecordingMenu(window); }
+void install_recording_menu(MainWindow& window) { new RecordingMenu(window); }
 
-void end_recording_and_replay(TForm1& window) {
+void end_recording_and_replay(MainWindow& window) {
     if (auto* menu = window.findChild<RecordingMenu*>(QString(), Qt::FindDirectChildrenOnly)) menu->end();
 }
 

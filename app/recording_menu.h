@@ -16,13 +16,13 @@
 class QAction;
 class QLabel;
 class ReplaySource;
-class TForm1;
+class MainWindow;
 
 class RecordingMenu : public QObject {
     Q_OBJECT
 public:
     // Adds the items to the window's menus and its status bar; a child of the window.
-    explicit RecordingMenu(TForm1& window);
+    explicit RecordingMenu(MainWindow& window);
     // Ends a recording and a replay still running, as the program's end does.
     ~RecordingMenu() override;
 
@@ -47,7 +47,7 @@ private:
     void show_recording();
     void show_item_state();
 
-    TForm1& window_;
+    MainWindow& window_;
     QAction* record_item_ = nullptr;
     QLabel* status_label_ = nullptr;
     QTimer status_timer_;
@@ -59,10 +59,10 @@ private:
 namespace varnet {
 
 // Gives the main window its recording commands (once, after the windows exist).
-void install_recording_menu(TForm1& window);
+void install_recording_menu(MainWindow& window);
 
 // The program's end while recording or replaying: called by the main window's close
 // handler after the port is closed.
-void end_recording_and_replay(TForm1& window);
+void end_recording_and_replay(MainWindow& window);
 
 }  // namespace varnet

@@ -2,11 +2,11 @@
 #include "replay_source.h"
 
 #include "app/main_window.h"
-#include "platform/file_dialog.h"
-#include "platform/message_box.h"
-#include "platform/window_place.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
+#include "widgets/window_place.h"
 #include "serial/serial_link.h"
-#include "windows/replay_bar.h"
+#include "windows/replay_window.h"
 
 #include <QActionGroup>
 #include <QFileInfo>
@@ -28,7 +28,7 @@ QString port_item_caption(const QString& recording_name) { return "Replay: " + r
 
 }  // namespace
 
-ReplaySource::ReplaySource(TForm1& window) : QObject(&window), window_(window), bar_(std::make_unique<TReplayBar>()) {
+ReplaySource::ReplaySource(MainWindow& window) : QObject(&window), window_(window), bar_(std::make_unique<ReplayWindow>()) {
     bar_->setAttribute(Qt::WA_QuitOnClose, false);
     keep_place(*bar_);
     connect(bar_->ui.SpeedBox, &QDoubleSpinBox::valueChanged, this, [this](double speed) {

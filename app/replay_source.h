@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-class TForm1;
-class TReplayBar;
+class MainWindow;
+class ReplayWindow;
 
 class ReplaySource : public QObject {
     Q_OBJECT
 public:
-    explicit ReplaySource(TForm1& window);
+    explicit ReplaySource(MainWindow& window);
     // Stops a replay still playing.
     ~ReplaySource() override;
 
@@ -40,7 +40,7 @@ public:
 
     // The port of the replay; empty while none plays.
     std::string port() const;
-    TReplayBar& bar() const { return *bar_; }
+    ReplayWindow& bar() const { return *bar_; }
 
 private:
     void play(varnet::Recording recording, const QString& name);
@@ -51,8 +51,8 @@ private:
     void name_port_item();
     void show_position();
 
-    TForm1& window_;
-    std::unique_ptr<TReplayBar> bar_;
+    MainWindow& window_;
+    std::unique_ptr<ReplayWindow> bar_;
     std::unique_ptr<varnet::ReplayTransmitter> transmitter_;
     // The frames' times, for the position: the recording itself lives in the transmitter.
     std::vector<std::int64_t> frame_times_us_;

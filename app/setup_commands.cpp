@@ -5,13 +5,13 @@
 
 #include "app/program_settings.h"
 #include "model/linkage_parameters.h"
-#include "platform/file_dialog.h"
-#include "platform/forms.h"
-#include "platform/message_box.h"
-#include "windows/all_serv.h"
-#include "windows/geom.h"
-#include "windows/parameters.h"
-#include "windows/servo_load.h"
+#include "widgets/file_dialog.h"
+#include "widgets/forms.h"
+#include "widgets/message_box.h"
+#include "windows/all_channels_window.h"
+#include "windows/geometry_window.h"
+#include "windows/parameters_window.h"
+#include "windows/servo_load_window.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -65,50 +65,50 @@ void check_channel_choice(int channel) {
 
 }  // namespace
 
-void TForm1::connect_setup_commands() {
+void MainWindow::connect_setup_commands() {
     // The channel monitored at the end of the last run is part of the start setup.
     if (const auto channel = remembered_channel()) channel_table.mon_channel = *channel;
     saved_setup_ = setup_of(linkage_params, channel_table.mon_channel);
-    connect(ui.Loadservo1, &QAction::triggered, this, &TForm1::Loadservo1Click);
-    connect(ui.Saveservo1, &QAction::triggered, this, &TForm1::Saveservo1Click);
-    connect(ui.Saveservoas1, &QAction::triggered, this, &TForm1::Saveservoas1Click);
+    connect(ui.Loadservo1, &QAction::triggered, this, &MainWindow::load_setup);
+    connect(ui.Saveservo1, &QAction::triggered, this, &MainWindow::Saveservo1Click);
+    connect(ui.Saveservoas1, &QAction::triggered, this, &MainWindow::Saveservoas1Click);
     list_recent_setups();
 }
 
-void TForm1::connect_setup_windows() {
-    connect(ParmsForm->ui.Load1, &QAction::triggered, this, &TForm1::Loadservo1Click);
-    connect(ParmsForm->ui.Save1, &QAction::triggered, this, &TForm1::Saveservo1Click);
-    connect(ParmsForm->ui.Saveas1, &QAction::triggered, this, &TForm1::Saveservoas1Click);
-    connect(ParmsForm->ui.Alldefaults1, &QAction::triggered, this, &TForm1::show_setup_caption);
+void MainWindow::connect_setup_windows() {
+    connect(ParmsForm->ui.Load1, &QAction::triggered, this, &MainWindow::load_setup);
+    connect(ParmsForm->ui.Save1, &QAction::triggered, this, &MainWindow::Saveservo1Click);
+    connect(ParmsForm->ui.Saveas1, &QAction::triggered, this, &MainWindow::Saveservoas1Click);
+    connect(ParmsForm->ui.Alldefaults1, &QAction::triggered, this, &MainWindow::show_setup_caption);
     for (const QObject* window : {static_cast<QObject*>(Geometry), static_cast<QObject*>(ParmsForm),
                                   static_cast<QObject*>(All_servos)}) {
         mark_unsaved_changes_on(*window);
     }
-    connect(ServoLoad, &TServoLoad::inputs_changed, this, &TForm1::show_setup_caption);
+    connect(ServoLoad, &ServoLoadWindow::inputs_changed, this, &MainWindow::show_setup_caption);
     check_channel_choice(channel_table.mon_channel);
 }
 
 // Every control of these windows that can change the setup changes it in a handler
 // connected before this one, so the caption compares the values already changed.
-void TForm1::mark_unsaved_changes_on(const QObject& window) {
+void MainWindow::mark_unsaved_changes_on(const QObject& window) {
     for (QScrollBar* bar : window.findChildren<QScrollBar*>())
-        connect(bar, &QScrollBar::valueChanged, this, &TForm1::show_setup_caption);
+        connect(bar, &QScrollBar::valueChanged, this, &MainWindow::show_setup_caption);
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
-        connect(button, &QAbstractButton::clicked, this, &TForm1::show_setup_caption);
+        connect(button, &QAbstractButton::clicked, this, &MainWindow::show_setup_caption);
 }
 
-void TForm1::Loadservo1Click() {
+void MainWindow::load_setup() {
     if (!may_replace_setup()) return;
     const QString file = ask_file_name(FileDialogKind::open, QApplication::activeWindow(), load_caption, setup_filter,
                                        setup_file_.isEmpty() ? QString() : QFileInfo(setup_file_).path());
     if (!file.isEmpty()) open_setup(file);
 }
 
-void TForm1::Saveservo1Click() { save_setup(); }
+void MainWindow::Saveservo1Click() { save_setup(); }
 
-void TForm1::Saveservoas1Click() { save_setup_as(); }
+void MainWindow::Saveservoas1Click() { save_setup_as(); }
 
-bool TForm1::open_setup(const QString& file) {
+bool MainWindow::open_setup(const QString& file) {
     const SetupReadResult read = read_setup_file(as_path(file));
     if (const auto* error = std::get_if<SetupError>(&read)) {
         message_box(QString::fromStdString(error->message) + "\n\nThe servo setup in use is unchanged.", load_caption);
@@ -118,28 +118,28 @@ bool TForm1::open_setup(const QString& file) {
     return true;
 }
 
-void TForm1::take_setup(const ServoSetup& setup, const QString& file) {
+void MainWindow::take_setup(const ServoSetup& setup, const QString& file) {
     apply_setup(setup, linkage_params);
     channel_table.mon_channel = setup.channel;
     check_channel_choice(setup.channel);
     Geometry->show_parameters();
-    ServoLoad->show_inputs(setup.load.value_or(TServoLoad::default_inputs()));
+    ServoLoad->show_inputs(setup.load.value_or(ServoLoadWindow::default_inputs()));
     setup_now_on_disk(setup, file);
     // The linkage view and the chart show the setup at once, not at the next activation.
     refresh();
     ui.Image2->update();
 }
 
-bool TForm1::save_setup() { return setup_file_.isEmpty() ? save_setup_as() : write_setup(setup_file_); }
+bool MainWindow::save_setup() { return setup_file_.isEmpty() ? save_setup_as() : write_setup(setup_file_); }
 
-bool TForm1::save_setup_as() {
+bool MainWindow::save_setup_as() {
     const QString start = setup_file_.isEmpty() ? shown_name(saved_setup_, setup_file_) : setup_file_;
     const QString file = ask_file_name(FileDialogKind::save, QApplication::activeWindow(), "Save servo as",
                                        setup_filter, start);
     return !file.isEmpty() && write_setup(with_setup_extension(file));
 }
 
-bool TForm1::write_setup(const QString& file) {
+bool MainWindow::write_setup(const QString& file) {
     ServoSetup setup = current_setup();
     if (setup.name.empty()) setup.name = QFileInfo(file).completeBaseName().toStdString();
     if (const auto failure = save_setup_file(as_path(file), setup)) {
@@ -152,7 +152,7 @@ bool TForm1::write_setup(const QString& file) {
     return true;
 }
 
-void TForm1::setup_now_on_disk(const ServoSetup& setup, const QString& file) {
+void MainWindow::setup_now_on_disk(const ServoSetup& setup, const QString& file) {
     saved_setup_ = setup;
     setup_file_ = QFileInfo(file).absoluteFilePath();
     remember_recent_setup(setup_file_);
@@ -161,20 +161,20 @@ void TForm1::setup_now_on_disk(const ServoSetup& setup, const QString& file) {
     show_setup_caption();
 }
 
-ServoSetup TForm1::current_setup() const {
+ServoSetup MainWindow::current_setup() const {
     ServoSetup setup = setup_of(linkage_params, channel_table.mon_channel);
     setup.name = saved_setup_.name;
     setup.notes = saved_setup_.notes;
     setup.unknown_members = saved_setup_.unknown_members;
     // A setup gains a load only once the window's inputs leave their defaults, so that
     // the files of those who never use the window stay as they were.
-    if (saved_setup_.load || ServoLoad->inputs() != TServoLoad::default_inputs()) setup.load = ServoLoad->inputs();
+    if (saved_setup_.load || ServoLoad->inputs() != ServoLoadWindow::default_inputs()) setup.load = ServoLoad->inputs();
     return setup;
 }
 
-bool TForm1::setup_changed() const { return compared_values(current_setup()) != compared_values(saved_setup_); }
+bool MainWindow::setup_changed() const { return compared_values(current_setup()) != compared_values(saved_setup_); }
 
-void TForm1::show_setup_caption() {
+void MainWindow::show_setup_caption() {
     const QString mark = setup_changed() ? "*" : "";
     const QString name = shown_name(saved_setup_, setup_file_);
     if (name.isEmpty()) return setWindowTitle(main_caption + mark);
@@ -187,7 +187,7 @@ void TForm1::show_setup_caption() {
     setWindowTitle(main_caption + mark);
 }
 
-bool TForm1::may_replace_setup() {
+bool MainWindow::may_replace_setup() {
     if (!setup_changed()) return true;
     const QString name = shown_name(saved_setup_, setup_file_);
     const QString text = name.isEmpty() ? QString("The servo setup has unsaved changes. Save them first?")
@@ -200,7 +200,7 @@ bool TForm1::may_replace_setup() {
     return false;
 }
 
-void TForm1::list_recent_setups() {
+void MainWindow::list_recent_setups() {
     // The item chosen may be the one that rebuilds the list: it goes once its signal
     // has returned.
     for (QAction* item : recent_setup_items_) {

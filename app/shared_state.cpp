@@ -6,7 +6,7 @@
 #include "render/view_images.h"
 #include "serial/channel_table.h"
 #include "serial/serial_link.h"
-#include "windows/helpf.h"
+#include "windows/help_window.h"
 
 namespace varnet {
 

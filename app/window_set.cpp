@@ -4,16 +4,16 @@
 #include "app/main_window.h"
 #include "app/program_settings.h"
 #include "app/recording_menu.h"
-#include "platform/forms.h"
-#include "platform/window_place.h"
-#include "windows/all_serv.h"
-#include "windows/channel_plot.h"
-#include "windows/geom.h"
-#include "windows/helpf.h"
-#include "windows/multis.h"
-#include "windows/parameters.h"
-#include "windows/servo_ass.h"
-#include "windows/servo_load.h"
+#include "widgets/forms.h"
+#include "widgets/window_place.h"
+#include "windows/all_channels_window.h"
+#include "windows/channel_plot_window.h"
+#include "windows/geometry_window.h"
+#include "windows/help_window.h"
+#include "windows/multi_servo_window.h"
+#include "windows/parameters_window.h"
+#include "windows/channel_assignment_window.h"
+#include "windows/servo_load_window.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -59,20 +59,20 @@ QPoint inside_offset() { return Form1->geometry().topLeft() - Form1->frameGeomet
 
 void create_windows() {
     use_form_font();
-    Form1 = new TForm1();
+    Form1 = new MainWindow();
     keep_controls_whole(*Form1);
-    ParmsForm = create_auxiliary<TParmsForm>();
-    Servo_assign = create_auxiliary<TServo_assign>();
-    All_servos = create_auxiliary<TAll_servos>([] {
+    ParmsForm = create_auxiliary<ParametersWindow>();
+    Servo_assign = create_auxiliary<ChannelAssignmentWindow>();
+    All_servos = create_auxiliary<AllChannelsWindow>([] {
         const QScreen* screen = All_servos->screen();
         return screen ? all_channels_first_place(screen->availableGeometry()) : All_servos->pos();
     });
-    HelpForm = create_auxiliary<THelpForm>();
-    Geometry = create_auxiliary<TGeometry>();
-    MS_Form = create_auxiliary<TMS_Form>();
-    ServoLoad = create_auxiliary<TServoLoad>();
-    ChannelPlot = create_auxiliary<TChannelPlot>();
-    QObject::connect(MS_Form, &TMS_Form::visibility_changed, Form1->ui.Multiservo1, &QAction::setChecked);
+    HelpForm = create_auxiliary<HelpWindow>();
+    Geometry = create_auxiliary<GeometryWindow>();
+    MS_Form = create_auxiliary<MultiServoWindow>();
+    ServoLoad = create_auxiliary<ServoLoadWindow>();
+    ChannelPlot = create_auxiliary<ChannelPlotWindow>();
+    QObject::connect(MS_Form, &MultiServoWindow::visibility_changed, Form1->ui.Multiservo1, &QAction::setChecked);
     Form1->connect_setup_windows();
     install_recording_menu(*Form1);
 }

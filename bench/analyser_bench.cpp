@@ -45,7 +45,7 @@ void BM_monitor_tick(benchmark::State& bench) {
     int value = 48;
     for (auto _ : bench) {
         for (auto& channel : channel_table.chan_raw) channel = value;
-        Form1->Timer1Timer();
+        Form1->on_tick();
         value = value >= 214 ? 48 : value + 7;
     }
     bench.counters["peak_rss_MiB"] = peak_resident_mib();

@@ -8,7 +8,7 @@
 #include "serial/frame_queue.h"
 #include "serial/serial_link.h"
 #include "serial/transmitter_frames.h"
-#include "windows/channel_plot.h"
+#include "windows/channel_plot_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -53,7 +53,7 @@ private:
 
 struct FullPlot {
     SerialLink link;
-    TChannelPlot plot{nullptr, link};
+    ChannelPlotWindow plot{nullptr, link};
     MovingSticks sticks;
 
     explicit FullPlot(int moving) : sticks(moving) {

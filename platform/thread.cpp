@@ -3,11 +3,11 @@
 
 namespace varnet {
 
-void Thread::Start() {
-    thread_ = std::thread([this] { Execute(); });
+void Thread::start() {
+    thread_ = std::thread([this] { run(); });
 }
 
-void Thread::WaitFor() {
+void Thread::join() {
     if (thread_.joinable()) thread_.join();
 }
 

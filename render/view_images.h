@@ -3,7 +3,7 @@
 // The pictures the main window and the multi-servo window show. They are drawn here and
 // keep their content between drawings; a window repaints from them.
 
-#include "platform/canvas.h"
+#include "widgets/canvas.h"
 
 #include <array>
 #include <optional>

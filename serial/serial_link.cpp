@@ -15,16 +15,16 @@ std::optional<OpenFailure> open_port(SerialLink& link, ChannelTable& table) {
     // No reader runs here, so the reader-only state may be started over.
     link.health.reset();
     link.comm_open = true;
-    link.reader_thread = std::make_unique<RThread>(link, table);
+    link.reader_thread = std::make_unique<ReaderThread>(link, table);
     return std::nullopt;
 }
 
 void close_port(SerialLink& link) {
     if (!link.reader_thread) return;
-    link.reader_thread->Terminate();
+    link.reader_thread->request_stop();
     // The only port call made while the reader runs: it ends the reader's wait.
     link.comm_handle.release_wait();
-    link.reader_thread->WaitFor();
+    link.reader_thread->join();
     // Released here, after the join, rather than by the thread itself: a thread that
     // frees itself cannot be joined.
     link.reader_thread.reset();

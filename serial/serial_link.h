@@ -8,7 +8,7 @@
 #include "platform/serial_port.h"
 #include "serial/channel_table.h"
 #include "serial/link_health.h"
-#include "serial/rthread.h"
+#include "serial/reader_thread.h"
 
 #include <array>
 #include <atomic>
@@ -28,7 +28,7 @@ struct SerialLink {
     // True from a successful open_port to the next close_port; only those two change it.
     bool comm_open = false;
     // The running reader, from open_port to close_port.
-    std::unique_ptr<RThread> reader_thread;
+    std::unique_ptr<ReaderThread> reader_thread;
     // Set by the reader when the device has gone (unplugged, or the far end of a
     // pseudo-terminal closed); the reader has then ended. Reset by open_port.
     std::atomic<bool> device_lost{false};

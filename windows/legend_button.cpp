@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "legend_button.h"
 
-#include "platform/canvas.h"
+#include "widgets/canvas.h"
 
 #include <QPainter>
 

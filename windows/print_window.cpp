@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print_window.h"
 
-#include "platform/form_print.h"
-#include "platform/message_box.h"
+#include "widgets/form_print.h"
+#include "widgets/message_box.h"
 
 namespace varnet {
 

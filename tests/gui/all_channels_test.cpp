@@ -2,9 +2,9 @@
 // The All_servos window's bars and percent captions: what the tick writes, where the
 // thumb is drawn, captions whole in their columns, and a tick that repaints the two
 // controls of the columns alone.
-#include "windows/all_serv.h"
+#include "windows/all_channels_window.h"
 
-#include "platform/forms.h"
+#include "widgets/forms.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -24,7 +24,7 @@ class AllChannelsWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { use_form_font(); }
 
-    TAll_servos window;
+    ::AllChannelsWindow window;
 };
 
 TEST_F(AllChannelsWindow, startsWithCentredBarsAndCaptionsNForChannelsOneToFourAndNAForTheOthers) {

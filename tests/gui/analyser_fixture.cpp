@@ -4,8 +4,8 @@
 #include "app/shared_state.h"
 #include "app/window_set.h"
 #include "serial/serial_link.h"
-#include "platform/file_dialog.h"
-#include "platform/message_box.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QDir>
 #include <QSettings>

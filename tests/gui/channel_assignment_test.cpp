@@ -3,8 +3,8 @@
 #include "analyser_fixture.h"
 #include "window_activation.h"
 
-#include "platform/memo.h"
-#include "windows/servo_ass.h"
+#include "widgets/memo.h"
+#include "windows/channel_assignment_window.h"
 
 #include <QTest>
 #include <QTimer>
@@ -74,7 +74,7 @@ TEST_F(ChannelAssignment, functionStepsStayWithinTheList) {
         go_to_row(c.row);
         press(Servo_assign->ui.UpDown2, Direction::count_up, c.rights);
         press(Servo_assign->ui.UpDown2, Direction::count_down, c.lefts);
-        EXPECT_EQ(Servo_assign->chan_func[size_t(c.row)], c.index) << c.name;
+        EXPECT_EQ(Servo_assign->channel_functions[size_t(c.row)], c.index) << c.name;
         EXPECT_EQ(memo_line(*Servo_assign->ui.Memo2, c.row), c.text) << c.name;
     }
 }
@@ -116,7 +116,7 @@ TEST_F(ChannelAssignment, cursorStopsAtBothEnds) {
     press(Servo_assign->ui.UpDown1, Direction::count_up);
     EXPECT_EQ(cursor_rows(), std::vector<int>{0});
     press(Servo_assign->ui.UpDown1, Direction::count_down, 13);
-    EXPECT_EQ(Servo_assign->assign_row, 11);
+    EXPECT_EQ(Servo_assign->cursor_row, 11);
     EXPECT_EQ(cursor_rows(), std::vector<int>{11});
 }
 
@@ -127,7 +127,7 @@ TEST_F(ChannelAssignment, eachShowingStartsOnRowZeroWithItsFunction) {
     Servo_assign->hide();
     open_assignment();
     EXPECT_EQ(cursor_rows(), std::vector<int>{0});
-    EXPECT_EQ(Servo_assign->assign_func, 2);
+    EXPECT_EQ(Servo_assign->chosen_function, 2);
     press(Servo_assign->ui.UpDown2, Direction::count_up);
     EXPECT_EQ(memo_line(*Servo_assign->ui.Memo2, 0), "Aileron G/L");
 }

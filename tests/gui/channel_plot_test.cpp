@@ -9,7 +9,7 @@
 #include "serial/frame_queue.h"
 #include "serial/serial_link.h"
 #include "serial/transmitter_frames.h"
-#include "windows/channel_plot.h"
+#include "windows/channel_plot_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "window_activation.h"
 
 #include "model/linkage_solver.h"
-#include "windows/geom.h"
+#include "windows/geometry_window.h"
 
 #include <QTest>
 
@@ -29,7 +29,7 @@ struct Control {
     LinkageParameter* parameter;
 };
 
-std::vector<Control> controls(const Ui::TGeometry& ui) {
+std::vector<Control> controls(const Ui::GeometryWindow& ui) {
     LinkageParameters& p = linkage_params;
     return {{"lc", ui.SB_lc, ui.B_lc, &p.lc},       {"abc", ui.SB_abc, ui.B_abc, &p.abc},
             {"lg", ui.SB_lg, ui.B_lg, &p.lg},       {"ag", ui.SB_ag, ui.B_ag, &p.ag},
@@ -37,7 +37,7 @@ std::vector<Control> controls(const Ui::TGeometry& ui) {
             {"lv", ui.SB_lv, ui.B_lv, &p.lv},       {"torq", ui.SB_torq, ui.B_torq, &p.torq}};
 }
 
-Control control(const Ui::TGeometry& ui, const std::string& name) {
+Control control(const Ui::GeometryWindow& ui, const std::string& name) {
     for (const Control& c : controls(ui))
         if (c.name == name) return c;
     ADD_FAILURE() << "no control " << name;
@@ -157,7 +157,7 @@ TEST_F(GeometryWindow, linkageFollowsTheBarsAtTheNextTick) {
     open_geometry();
     Geometry->ui.SB_lc->setValue(60);
     ASSERT_TRUE(linkage_params.geom_dirty);
-    Form1->Timer1Timer();
+    Form1->on_tick();
     EXPECT_FALSE(linkage_params.geom_dirty);
     EXPECT_NEAR(std::hypot(linkage.arm_tip_x - linkage.servo_x, linkage.arm_tip_y - linkage.servo_y), 60.0, 1e-9);
 }

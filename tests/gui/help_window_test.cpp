@@ -3,7 +3,7 @@
 #include "analyser_fixture.h"
 
 #include "windows/english_help.h"
-#include "windows/helpf.h"
+#include "windows/help_window.h"
 
 #include <QCoreApplication>
 #include <QDir>

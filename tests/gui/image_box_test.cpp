@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture control repaints only what a drawing changed, and never leaves the screen
 // behind the picture.
-#include "platform/image_box.h"
+#include "widgets/image_box.h"
 
 #include <QEvent>
 #include <QTest>

@@ -3,9 +3,9 @@
 
 #include "model/linkage_parameters.h"
 #include "model/linkage_solver.h"
-#include "platform/forms.h"
-#include "platform/image_box.h"
-#include "platform/readout_label.h"
+#include "widgets/forms.h"
+#include "widgets/image_box.h"
+#include "widgets/readout_label.h"
 #include "serial/channel_table.h"
 
 #include <QAbstractButton>

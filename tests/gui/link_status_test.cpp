@@ -8,7 +8,7 @@
 #include "serial/serial_link.h"
 #include "serial/simulated_transmitter.h"
 #include "tests/serial/pseudo_terminal.h"
-#include "windows/all_serv.h"
+#include "windows/all_channels_window.h"
 
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -49,7 +49,7 @@ bool banner_shown() { return All_servos->ui.NoSignal_label->isVisibleTo(All_serv
 // MANUAL mode, where the program is to use no processor time at all.
 QStringList running_timers() {
     QStringList running;
-    if (Form1->Timer1.isActive()) running << "Timer1";
+    if (Form1->tick_timer.isActive()) running << "tick_timer";
     for (const QTimer* timer : Form1->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (timer->isActive()) running << timer->objectName();
     }
@@ -235,7 +235,7 @@ protected:
         EXPECT_EQ(Form1->ui.MonManB->text(), "MANUAL");
         EXPECT_TRUE(All_servos->isVisible());
         EXPECT_TRUE(banner_shown());
-        EXPECT_FALSE(Form1->Timer1.isActive()) << "no tick while there is nothing to read";
+        EXPECT_FALSE(Form1->tick_timer.isActive()) << "no tick while there is nothing to read";
     }
 
     QTemporaryDir device_folder;
@@ -254,7 +254,7 @@ TEST_F(LostCable, isAwaitedAndMonitorGoesOnByItselfWhenTheDeviceIsBack) {
     EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live && !banner_shown(); }, 2000))
         << status_text().toStdString();
     EXPECT_TRUE(monitor_on);
-    EXPECT_TRUE(Form1->Timer1.isActive());
+    EXPECT_TRUE(Form1->tick_timer.isActive());
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 

@@ -4,11 +4,11 @@
 
 #include "app/simulated_cable.h"
 #include "serial/serial_link.h"
-#include "windows/all_serv.h"
-#include "windows/geom.h"
-#include "windows/helpf.h"
-#include "windows/parameters.h"
-#include "windows/servo_ass.h"
+#include "windows/all_channels_window.h"
+#include "windows/geometry_window.h"
+#include "windows/help_window.h"
+#include "windows/parameters_window.h"
+#include "windows/channel_assignment_window.h"
 
 #include <QApplication>
 #include <QTest>

@@ -6,13 +6,13 @@
 #include "render/linkage_view.h"
 #include "render/view_images.h"
 #include "serial/serial_link.h"
-#include "windows/all_serv.h"
-#include "windows/geom.h"
-#include "windows/helpf.h"
-#include "windows/multis.h"
-#include "windows/parameters.h"
-#include "windows/servo_ass.h"
-#include "windows/servo_load.h"
+#include "windows/all_channels_window.h"
+#include "windows/geometry_window.h"
+#include "windows/help_window.h"
+#include "windows/multi_servo_window.h"
+#include "windows/parameters_window.h"
+#include "windows/channel_assignment_window.h"
+#include "windows/servo_load_window.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -45,7 +45,7 @@ ExpectedReadouts expected_at(double servo_angle, const LinkageParameters& params
             text(Readout::DebatV, surface_throw(params, state)), text(Readout::Force_label, state.edge_force)};
 }
 
-void expect_readouts(const Ui::TForm1& ui, const ExpectedReadouts& e, const QString& context) {
+void expect_readouts(const Ui::MainWindow& ui, const ExpectedReadouts& e, const QString& context) {
     EXPECT_EQ(ui.ac_label->text(), e.deg) << context.toStdString();
     EXPECT_EQ(ui.ac_perc_label->text(), e.percent) << context.toStdString();
     EXPECT_EQ(ui.ac_micro_label->text(), e.micros) << context.toStdString();
@@ -56,7 +56,7 @@ void expect_readouts(const Ui::TForm1& ui, const ExpectedReadouts& e, const QStr
 
 TEST_F(MainWindow, startsAloneInManualModeWithTheLinkageCentred) {
     start();
-    const Ui::TForm1& ui = Form1->ui;
+    const Ui::MainWindow& ui = Form1->ui;
     EXPECT_EQ(Form1->windowTitle(), "Varnet signal analyser ");
     for (QWidget* auxiliary : std::initializer_list<QWidget*>{ParmsForm, Servo_assign, All_servos, HelpForm, Geometry, MS_Form, ServoLoad}) {
         EXPECT_FALSE(auxiliary->isVisible()) << auxiliary->windowTitle().toStdString();
@@ -107,9 +107,9 @@ TEST_F(MainWindow, everyRefreshRebuildsAPendingGeometryBeforeItSolvesAndDraws) {
         std::function<void()> run;
     };
     const Case cases[] = {
-        {"activation", [] { Form1->FormActivate(); }},
+        {"activation", [] { Form1->on_activated(); }},
         {"scroll bar moved", [] { Form1->ui.SB_servoman->setValue(10); }},
-        {"tick", [] { Form1->Timer1Timer(); }},
+        {"tick", [] { Form1->on_tick(); }},
         {"Redraw", [] { QTest::mouseClick(Form1->ui.RedrawB, Qt::LeftButton); }},
         // The port cannot open, so the switch is undone after its refresh.
         {"MONITOR switch", [] { QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton); }},

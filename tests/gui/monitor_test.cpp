@@ -5,7 +5,7 @@
 
 #include "render/view_images.h"
 #include "serial/serial_link.h"
-#include "windows/all_serv.h"
+#include "windows/all_channels_window.h"
 
 #include <QTest>
 
@@ -77,7 +77,7 @@ TEST_F(MonitorMode, portIsOpenedOnceAcrossModeSwitchesAndGivenBackOnClose) {
     start();
     press_mode_button();
     ASSERT_TRUE(serial_link.comm_open);
-    const RThread* reader = serial_link.reader_thread.get();
+    const ReaderThread* reader = serial_link.reader_thread.get();
     ASSERT_NE(reader, nullptr);
     press_mode_button();  // MANUAL: the port stays open, the reader runs on
     EXPECT_FALSE(monitor_on);
@@ -112,10 +112,10 @@ TEST_F(MonitorMode, geometryChangeRebuildsTheChartOnceNotEveryTick) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !linkage_params.geom_dirty; }, 2000));
     // A mark in a corner the chart never draws on: only a rebuild would paint it over.
     view_images.chart.set_pixel(1, 1, clRed);
-    for (int tick = 0; tick < 3; ++tick) Form1->Timer1Timer();
+    for (int tick = 0; tick < 3; ++tick) Form1->on_tick();
     EXPECT_EQ(view_images.chart.image().pixel(1, 1), clRed);
     linkage_params.geom_dirty = true;
-    Form1->Timer1Timer();
+    Form1->on_tick();
     EXPECT_EQ(view_images.chart.image().pixel(1, 1), clWhite);
 }
 
@@ -130,7 +130,7 @@ TEST_F(MonitorMode, missingPortIsReportedAndManualModeGoesOn) {
     EXPECT_FALSE(serial_link.comm_open);
     EXPECT_FALSE(All_servos->isVisible());
     EXPECT_FALSE(channel_table.frame_wanted);
-    EXPECT_FALSE(Form1->Timer1.isActive());
+    EXPECT_FALSE(Form1->tick_timer.isActive());
     EXPECT_EQ(Form1->ui.MonManB->text(), "MONITOR");
     EXPECT_TRUE(Form1->ui.SB_servoman->isVisible());
     EXPECT_FALSE(Form1->ui.Ch_mon_label->isVisible());
@@ -146,7 +146,7 @@ TEST_F(MonitorMode, transmitterGoneClosesThePortWithoutAMessageAndManualFreesThe
     EXPECT_TRUE(messages.isEmpty()) << "the status bar tells, no box: " << messages.join("\n").toStdString();
     EXPECT_TRUE(Form1->link_label->text().contains("waiting for")) << Form1->link_label->text().toStdString();
     EXPECT_EQ(serial_link.reader_thread, nullptr);
-    EXPECT_FALSE(Form1->Timer1.isActive());
+    EXPECT_FALSE(Form1->tick_timer.isActive());
     EXPECT_TRUE(monitor_on) << "MONITOR mode waits for the cable";
 
     press_mode_button();

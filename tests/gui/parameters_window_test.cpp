@@ -3,8 +3,8 @@
 #include "analyser_fixture.h"
 #include "window_activation.h"
 
-#include "platform/memo.h"
-#include "windows/parameters.h"
+#include "widgets/memo.h"
+#include "windows/parameters_window.h"
 
 #include <QLocale>
 #include <QTest>
@@ -121,10 +121,10 @@ TEST_F(ParametersWindow, stepsOnTheOtherLinesChangeNothing) {
 TEST_F(ParametersWindow, cursorStaysWithinTheList) {
     open_parameters();
     click(ParmsForm->ui.Up_b);
-    EXPECT_EQ(ParmsForm->parm_line, 0);
+    EXPECT_EQ(ParmsForm->cursor_line, 0);
     EXPECT_EQ(marked_lines(), std::vector<int>{0});
     click(ParmsForm->ui.Down_b, 12);
-    EXPECT_EQ(ParmsForm->parm_line, 10);
+    EXPECT_EQ(ParmsForm->cursor_line, 10);
     EXPECT_EQ(marked_lines(), std::vector<int>{10});
 }
 
@@ -137,7 +137,7 @@ TEST_F(ParametersWindow, allDefaultsResetsScaleAndServoArmAndTheCursor) {
     linkage_params.geom_dirty = false;
     ParmsForm->ui.Alldefaults1->trigger();
     EXPECT_TRUE(ParmsForm->isVisible());
-    EXPECT_EQ(ParmsForm->parm_line, 0);
+    EXPECT_EQ(ParmsForm->cursor_line, 0);
     EXPECT_EQ(marked_lines(), std::vector<int>{0});
     EXPECT_EQ(linkage_params.scale.value, 1.0);
     EXPECT_EQ(linkage_params.lc.value, 15.0);

@@ -2,9 +2,9 @@
 // The one print path, printing to a PDF file, and what the user is told when it fails.
 #include "analyser_fixture.h"
 
-#include "platform/form_print.h"
-#include "windows/geom.h"
-#include "windows/parameters.h"
+#include "widgets/form_print.h"
+#include "windows/geometry_window.h"
+#include "windows/parameters_window.h"
 
 #include <QFile>
 #include <QImage>

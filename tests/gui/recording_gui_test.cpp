@@ -6,13 +6,13 @@
 
 #include "app/recording_menu.h"
 #include "app/replay_source.h"
-#include "platform/file_dialog.h"
+#include "widgets/file_dialog.h"
 #include "recording/recording_file.h"
 #include "serial/serial_link.h"
 #include "serial/simulated_transmitter.h"
-#include "windows/all_serv.h"
-#include "windows/channel_plot.h"
-#include "windows/replay_bar.h"
+#include "windows/all_channels_window.h"
+#include "windows/channel_plot_window.h"
+#include "windows/replay_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -278,7 +278,7 @@ TEST_F(RecordingCommands, pauseAndSpeedReachTheReplayAndItsEndLeavesThePortSilen
         return QTest::qWaitFor([state] { return Form1->link_label->text().contains(state); }, 3000);
     };
     ASSERT_TRUE(link_shows("live")) << Form1->link_label->text().toStdString();
-    TReplayBar& bar = menu->replay()->bar();
+    ReplayWindow& bar = menu->replay()->bar();
 
     QTest::mouseClick(bar.ui.PauseB, Qt::LeftButton);
     EXPECT_TRUE(link_shows("no signal")) << Form1->link_label->text().toStdString();

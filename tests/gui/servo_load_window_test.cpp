@@ -8,14 +8,14 @@
 #include "model/linkage_parameters.h"
 #include "model/linkage_solver.h"
 #include "model/servo_load.h"
-#include "platform/file_dialog.h"
+#include "widgets/file_dialog.h"
 #include "platform/number_format.h"
 #include "serial/channel_table.h"
 #include "serial/serial_link.h"
 #include "setup/servo_setup.h"
-#include "windows/geom.h"
+#include "windows/geometry_window.h"
 #include "windows/load_plot.h"
-#include "windows/servo_load.h"
+#include "windows/servo_load_window.h"
 
 #include <QFile>
 #include <QLocale>
@@ -267,7 +267,7 @@ TEST_F(ServoLoadWindow, keepsItsInputsInTheSetupFile) {
         AirLoadInputs expected;
     } cases[] = {
         {"a file with a load brings it back", with_load, edited},
-        {"a file without a load brings the defaults back", untouched, TServoLoad::default_inputs()},
+        {"a file without a load brings the defaults back", untouched, ::ServoLoadWindow::default_inputs()},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);

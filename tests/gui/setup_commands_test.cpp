@@ -9,13 +9,13 @@
 #include "app/shared_state.h"
 #include "app/window_set.h"
 #include "model/linkage_parameters.h"
-#include "platform/file_dialog.h"
+#include "widgets/file_dialog.h"
 #include "render/view_images.h"
 #include "serial/channel_table.h"
 #include "setup/servo_setup.h"
-#include "windows/all_serv.h"
-#include "windows/geom.h"
-#include "windows/parameters.h"
+#include "windows/all_channels_window.h"
+#include "windows/geometry_window.h"
+#include "windows/parameters_window.h"
 
 #include <QDir>
 #include <QFile>
@@ -149,7 +149,7 @@ TEST_F(SetupCommands, loadSetsEveryWindowFromTheFileAndKeepsItsDecimals) {
         EXPECT_TRUE(All_servos->ui.RadioButton5->isChecked());
         EXPECT_FALSE(All_servos->ui.RadioButton1->isChecked());
         // The bars stand at the nearest whole positions; the rest angles as 90 minus the angle.
-        const Ui::TGeometry& geometry = Geometry->ui;
+        const Ui::GeometryWindow& geometry = Geometry->ui;
         EXPECT_EQ(geometry.SB_lc->value(), 23);
         EXPECT_EQ(geometry.SB_lg->value(), 27);
         EXPECT_EQ(geometry.SB_hoff->value(), 181);
@@ -400,14 +400,14 @@ TEST_F(SetupCommands, aSavedSetupDrawsTheSameAfterARestart) {
     Geometry->ui.SB_hoff->setValue(170);
     Geometry->ui.SB_torq->setValue(70);
     All_servos->ui.RadioButton7->click();
-    Form1->FormActivate();
+    Form1->on_activated();
     const QImage linkage_view = view_images.linkage_view.image().copy();
     const QImage chart = view_images.chart.image().copy();
     const QString file = files.filePath("elevator.vservo");
     dialog_answers = {file};
     Form1->ui.Saveservoas1->trigger();
     ASSERT_TRUE(QFile::exists(file));
-    Form1->GeomBClick();
+    Form1->show_geometry_window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Geometry));
     Geometry->setGeometry(QRect(QPoint(150, 160), Geometry->size()));
     Geometry->hide();
@@ -421,7 +421,7 @@ TEST_F(SetupCommands, aSavedSetupDrawsTheSameAfterARestart) {
     EXPECT_EQ(messages, QStringList{});
     EXPECT_TRUE(view_images.linkage_view.image() == linkage_view);
     EXPECT_TRUE(view_images.chart.image() == chart);
-    Form1->GeomBClick();
+    Form1->show_geometry_window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Geometry));
     EXPECT_EQ(Geometry->geometry().topLeft(), QPoint(150, 160));
 }

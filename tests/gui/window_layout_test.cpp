@@ -8,19 +8,19 @@
 
 #include "app/recording_menu.h"
 #include "app/replay_source.h"
-#include "platform/file_dialog.h"
-#include "platform/form_print.h"
-#include "platform/message_box.h"
+#include "widgets/file_dialog.h"
+#include "widgets/form_print.h"
+#include "widgets/message_box.h"
 #include "serial/serial_link.h"
-#include "windows/all_serv.h"
-#include "windows/channel_plot.h"
-#include "windows/geom.h"
-#include "windows/helpf.h"
-#include "windows/multis.h"
-#include "windows/parameters.h"
-#include "windows/replay_bar.h"
-#include "windows/servo_ass.h"
-#include "windows/servo_load.h"
+#include "windows/all_channels_window.h"
+#include "windows/channel_plot_window.h"
+#include "windows/geometry_window.h"
+#include "windows/help_window.h"
+#include "windows/multi_servo_window.h"
+#include "windows/parameters_window.h"
+#include "windows/replay_window.h"
+#include "windows/channel_assignment_window.h"
+#include "windows/servo_load_window.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -62,8 +62,8 @@ void show_sticks_moving() {
 }
 
 // The Replay window a second and a half into a four-second recording.
-TReplayBar& replay_bar_part_way() {
-    TReplayBar& bar = Form1->findChild<RecordingMenu*>()->replay()->bar();
+ReplayWindow& replay_bar_part_way() {
+    ReplayWindow& bar = Form1->findChild<RecordingMenu*>()->replay()->bar();
     bar.begin("sticks-moving.csv", 3.97);
     bar.show_position(1.5, false);
     bar.show();
@@ -82,7 +82,7 @@ std::vector<WindowCase> every_window() {
         {"help", [] { HelpForm->show(); return static_cast<QWidget*>(HelpForm); }},
         {"geometry", [] { Form1->ui.GeomB->click(); return static_cast<QWidget*>(Geometry); }},
         {"multi-servos", [] { Form1->ui.Multiservo1->trigger(); return static_cast<QWidget*>(MS_Form); }},
-        {"servo-load", [] { Form1->show_servo_load(); return static_cast<QWidget*>(ServoLoad); }},
+        {"servo-load", [] { Form1->show_servo_load_window(); return static_cast<QWidget*>(ServoLoad); }},
         {"channel-plot", [] { ChannelPlot->show_plot(); show_sticks_moving(); return static_cast<QWidget*>(ChannelPlot); }},
         {"replay", [] { return static_cast<QWidget*>(&replay_bar_part_way()); }},
     };

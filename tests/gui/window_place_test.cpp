@@ -2,17 +2,17 @@
 // Where the windows stand: the place a user gave a window survives hiding and showing,
 // the All-channels window first stands clear of the linkage view and the chart, and no
 // window shrinks below its controls.
-#include "platform/window_place.h"
+#include "widgets/window_place.h"
 
 #include "app/window_set.h"
 #include "tests/gui/analyser_fixture.h"
-#include "windows/all_serv.h"
-#include "windows/geom.h"
-#include "windows/helpf.h"
-#include "windows/multis.h"
-#include "windows/parameters.h"
-#include "windows/servo_ass.h"
-#include "windows/servo_load.h"
+#include "windows/all_channels_window.h"
+#include "windows/geometry_window.h"
+#include "windows/help_window.h"
+#include "windows/multi_servo_window.h"
+#include "windows/parameters_window.h"
+#include "windows/channel_assignment_window.h"
+#include "windows/servo_load_window.h"
 
 #include <QDialog>
 #include <QScreen>

@@ -5,7 +5,7 @@
 // desktop program's do, and pixel helpers whose failures name colours and places.
 
 #include "model/linkage_solver.h"
-#include "platform/canvas.h"
+#include "widgets/canvas.h"
 #include "render/chart.h"
 #include "render/view_images.h"
 

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The All-channels window: the twelve channels of the cable as bars with their percent,
+// and the choice of the channel that drives the simulated servo.
+
+#include "ui_all_channels_window.h"
+
+#include <QDialog>
+
+class AllChannelsWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit AllChannelsWindow(QWidget* parent = nullptr);
+
+    // Column n (1..12) as the refresh tick writes it: the bar's position, which stops at
+    // the ends of -125..125, and the percent beneath, shown in full whatever the bar does.
+    // The same values again repaint nothing.
+    void show_channel(int channel, int position, const QString& caption);
+    int bar_position(int channel) const { return ui.Bars->position(channel); }
+    QString percent_text(int channel) const { return ui.Percents->caption(channel); }
+
+    // While the cable delivers no frames the bars still hold the last values; a banner
+    // across them says so, so that stale values are never taken for live ones.
+    void show_no_signal(bool missing);
+
+    void choose_monitored_channel(int channel);
+    void print();
+    void quit();
+
+    Ui::AllChannelsWindow ui;
+};
+
+extern AllChannelsWindow* All_servos;

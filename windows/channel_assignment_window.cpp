@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "channel_assignment_window.h"
+
+#include "widgets/form_events.h"
+#include "widgets/memo.h"
+
+#include <algorithm>
+
+using namespace varnet;
+
+ChannelAssignmentWindow* Servo_assign = nullptr;
+
+namespace {
+
+constexpr int last_row = 11;
+constexpr int last_function = 17;
+
+}  // namespace
+
+ChannelAssignmentWindow::ChannelAssignmentWindow(QWidget* parent) : QDialog(parent) {
+    ui.setupUi(this);
+    on_form_activate(*this, [this] { put_cursor_on_first_row(); });
+    connect(ui.UpDown1, &UpDown::clicked, this, &ChannelAssignmentWindow::move_cursor);
+    connect(ui.UpDown2, &UpDown::clicked, this, &ChannelAssignmentWindow::step_function);
+    connect(ui.UpDown3, &UpDown::clicked, this, &ChannelAssignmentWindow::toggle_reverse_mark);
+    connect(ui.Quit1, &QAction::triggered, this, &ChannelAssignmentWindow::quit);
+}
+
+void ChannelAssignmentWindow::put_cursor_on_first_row() {
+    set_memo_line(*ui.Memo5, cursor_row, " ");
+    cursor_row = 0;
+    chosen_function = current_function();
+    set_memo_line(*ui.Memo5, cursor_row, ">");
+}
+
+// The up arrow moves the cursor up the list, that is to a lower row.
+void ChannelAssignmentWindow::move_cursor(UpDown::Direction direction) {
+    set_memo_line(*ui.Memo5, cursor_row, " ");
+    cursor_row += direction == UpDown::Direction::count_up ? -1 : 1;
+    cursor_row = std::clamp(cursor_row, 0, last_row);
+    set_memo_line(*ui.Memo5, cursor_row, ">");
+    chosen_function = current_function();
+}
+
+void ChannelAssignmentWindow::step_function(UpDown::Direction direction) {
+    chosen_function += direction == UpDown::Direction::count_up ? 1 : -1;
+    chosen_function = std::clamp(chosen_function, 0, last_function);
+    set_memo_line(*ui.Memo2, cursor_row, memo_line(*ui.Memo4, chosen_function));
+    current_function() = chosen_function;
+}
+
+// Either arrow toggles; any text but "-" counts as a mark and is cleared.
+void ChannelAssignmentWindow::toggle_reverse_mark(UpDown::Direction) {
+    set_memo_line(*ui.Memo3, cursor_row, memo_line(*ui.Memo3, cursor_row) == "-" ? "R" : "-");
+}
+
+void ChannelAssignmentWindow::quit() { done(1); }

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The multi-servo window: a sketch of several servo positions, drawn by the linkage view
+// while the window is visible.
+
+#include "ui_multi_servo_window.h"
+
+#include <QDialog>
+
+class MultiServoWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit MultiServoWindow(QWidget* parent = nullptr);
+
+    Ui::MultiServoWindow ui;
+
+signals:
+    // Also when the user closes the window with its frame, so the menu's mark can follow.
+    void visibility_changed(bool visible);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+};
+
+extern MultiServoWindow* MS_Form;

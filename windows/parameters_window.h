@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The Parameters window: the linkage parameters as a list with a cursor, and steps for
+// the scale and the two arm lengths.
+
+#include "ui_parameters_window.h"
+
+#include <QDialog>
+
+#include <string>
+
+class ParametersWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit ParametersWindow(QWidget* parent = nullptr);
+
+    void take_current_values();
+    void cursor_up();
+    void cursor_down();
+    void step_down_one();
+    void step_up_one();
+    void step_down_five();
+    void step_up_five();
+    void cancel();
+    void restore_defaults();
+    void print();
+
+    // A setup was loaded or saved: its name in the name field, empty for none, and the
+    // list and the values Cancel returns to taken afresh.
+    void show_setup_name(const QString& name);
+
+    // The current line, 0 to 10.
+    int cursor_line = 0;
+    // The scale and the servo arm as they were at the last activation, for Cancel.
+    double saved_scale = 0;
+    double saved_lc = 0;
+
+    Ui::ParametersWindow ui;
+
+private:
+    void fill_parameter_list();
+    void step_parameter(double step);
+    void move_cursor(int line);
+    void show_value(int line);
+
+    std::string decimal_separator_;
+};
+
+extern ParametersWindow* ParmsForm;

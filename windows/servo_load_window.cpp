@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "servo_load_window.h"
+
+#include "model/linkage_parameters.h"
+#include "model/linkage_solver.h"
+#include "platform/number_format.h"
+
+#include <QLayout>
+#include <QLocale>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+using namespace varnet;
+
+ServoLoadWindow* ServoLoad = nullptr;
+
+namespace {
+
+// A sport model's aileron at a brisk cruise: a start that gives a figure worth reading.
+constexpr double default_speed_kmh = 60.0;
+constexpr double default_span_mm = 400.0;
+// The standard atmosphere's sea level, where the density box starts too.
+constexpr double default_altitude_m = 0.0;
+constexpr double default_temperature_c = 15.0;
+
+// Half the last digit of the torques shown: below it a torque reads 0.0.
+constexpr double smallest_torque_shown_ncm = 0.05;
+
+const QColor enough_colour(0, 128, 0);
+const QColor weak_colour(200, 0, 0);
+const QColor arm_warning_colour(170, 90, 0);
+
+QString fixed(double value, int decimals) {
+    static const std::string separator = QLocale::system().decimalPoint().toStdString();
+    return QString::fromStdString(format_fixed(value, decimals, separator));
+}
+
+void paint_text(QLabel& label, const QString& text, const QColor& colour) {
+    label.setText(text);
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label.setPalette(palette);
+}
+
+// The torque the air asks of the servo over the chart's sweep, on a state of its own so
+// that the main window's pose stays as it is. Poses out of reach leave a gap.
+std::vector<QPointF> needed_torque_curve(const AirLoadInputs& inputs, const LinkageParameters& params) {
+    std::vector<QPointF> curve;
+    LinkageState state;
+    rest_layout(params, state, nullptr);
+    sweep_servo_travel(params, state, nullptr, [&](double servo_angle) {
+        if (state.linkage_error) return;
+        const double needed = air_load(inputs, params, state, linkage_statics(params, state)).servo_torque_needed_ncm;
+        if (std::isfinite(needed)) curve.emplace_back(input_signal(servo_angle).percent, needed);
+    });
+    return curve;
+}
+
+// The parameters the travel's load depends on.
+std::array<double, 8> load_geometry(const LinkageParameters& p) {
+    return {p.lc.value, p.lg.value, p.abc.value, p.ag.value, p.lv.value, p.hoff.value, p.voff.value, p.torq.value};
+}
+
+QString verdict_text(const LoadPeak& peak, double torque, double safety_factor) {
+    const QString asked = QString("safety factor %1").arg(fixed(safety_factor, 1));
+    if (peak.servo_torque_needed_ncm <= 0) return QString("enough: no air load (%1)").arg(asked);
+    const QString times = fixed(torque / peak.servo_torque_needed_ncm, 1);
+    if (peak.covered) return QString("enough: %1 × needed (%2)").arg(times, asked);
+    return QString("too weak: %1 × needed (%2)").arg(times, asked);
+}
+
+QString dead_centre_text(DeadCentre dead_centre) {
+    const QString margin = fixed(dead_centre_margin_degrees, 0);
+    switch (dead_centre) {
+    case DeadCentre::horn:
+        return QString("The horn is near its dead centre (rod within %1° of its line):\n"
+                       "the air can force the surface over. Move the rod hole\n"
+                       "or change the horn's rest angle.")
+            .arg(margin);
+    case DeadCentre::arm:
+        return QString("The servo arm is near its dead centre (rod within %1° of its line):\n"
+                       "the servo holds more here but gives less travel.")
+            .arg(margin);
+    case DeadCentre::none: break;
+    }
+    return QString("No joint near its dead centre.");
+}
+
+// A horn near its dead centre is the danger, an arm near its own only a trade-off.
+QColor dead_centre_colour(DeadCentre dead_centre, const QColor& normal) {
+    switch (dead_centre) {
+    case DeadCentre::horn: return weak_colour;
+    case DeadCentre::arm: return arm_warning_colour;
+    case DeadCentre::none: break;
+    }
+    return normal;
+}
+
+}  // namespace
+
+ServoLoadWindow::ServoLoadWindow(QWidget* parent) : QDialog(parent) {
+    ui.setupUi(this);
+    // The read-outs change length with the pose: the window grows rather than cut them.
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    show_inputs(default_inputs());
+    {
+        const QSignalBlocker quiet_altitude(ui.AltitudeBox);
+        const QSignalBlocker quiet_temperature(ui.TemperatureBox);
+        ui.AltitudeBox->setValue(default_altitude_m);
+        ui.TemperatureBox->setValue(default_temperature_c);
+    }
+    const auto on_edit = [this](QDoubleSpinBox* box, double AirLoadInputs::*input) {
+        connect(box, &QDoubleSpinBox::valueChanged, this, [this, input](double value) {
+            inputs_.*input = value;
+            pose_changed();
+            emit inputs_changed();
+        });
+    };
+    on_edit(ui.SpeedBox, &AirLoadInputs::speed_kmh);
+    on_edit(ui.SpanBox, &AirLoadInputs::span_mm);
+    on_edit(ui.DensityBox, &AirLoadInputs::density);
+    on_edit(ui.HingeBox, &AirLoadInputs::hinge_factor);
+    on_edit(ui.SafetyBox, &AirLoadInputs::safety_factor);
+    for (QDoubleSpinBox* box : {ui.AltitudeBox, ui.TemperatureBox})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &ServoLoadWindow::take_atmosphere);
+    connect(ui.AtmosphereRadio, &QRadioButton::toggled, this, &ServoLoadWindow::take_atmosphere);
+}
+
+AirLoadInputs ServoLoadWindow::default_inputs() {
+    AirLoadInputs inputs;
+    inputs.speed_kmh = default_speed_kmh;
+    inputs.span_mm = default_span_mm;
+    return inputs;
+}
+
+void ServoLoadWindow::show_inputs(const AirLoadInputs& inputs) {
+    inputs_ = inputs;
+    {
+        const QSignalBlocker quiet_speed(ui.SpeedBox);
+        const QSignalBlocker quiet_span(ui.SpanBox);
+        const QSignalBlocker quiet_density(ui.DensityBox);
+        const QSignalBlocker quiet_hinge(ui.HingeBox);
+        const QSignalBlocker quiet_safety(ui.SafetyBox);
+        const QSignalBlocker quiet_choice(ui.AtmosphereRadio);
+        ui.SpeedBox->setValue(inputs.speed_kmh);
+        ui.SpanBox->setValue(inputs.span_mm);
+        ui.DensityBox->setValue(inputs.density);
+        ui.HingeBox->setValue(inputs.hinge_factor);
+        ui.SafetyBox->setValue(inputs.safety_factor);
+        // A setup stores the density alone: the altitude it may have come from is gone.
+        ui.DensityRadio->setChecked(true);
+    }
+    ui.DensityBox->setEnabled(true);
+    ui.AltitudeBox->setEnabled(false);
+    ui.TemperatureBox->setEnabled(false);
+    pose_changed();
+}
+
+// The density follows the altitude and temperature while the atmosphere is chosen; the
+// density box's own change then reports the edit.
+void ServoLoadWindow::take_atmosphere() {
+    const bool from_atmosphere = ui.AtmosphereRadio->isChecked();
+    ui.DensityBox->setEnabled(!from_atmosphere);
+    ui.AltitudeBox->setEnabled(from_atmosphere);
+    ui.TemperatureBox->setEnabled(from_atmosphere);
+    if (from_atmosphere)
+        ui.DensityBox->setValue(standard_atmosphere_density(ui.AltitudeBox->value(), ui.TemperatureBox->value()));
+}
+
+void ServoLoadWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    pose_changed();
+}
+
+void ServoLoadWindow::pose_changed() {
+    if (!isVisible()) return;
+    const Travel& now = travel();
+    show_travel(now.peak);
+    show_pose(now.curve);
+}
+
+const ServoLoadWindow::Travel& ServoLoadWindow::travel() {
+    const std::array<double, 8> geometry = load_geometry(linkage_params);
+    if (!travel_ || travel_->geometry != geometry || !(travel_->inputs == inputs_)) {
+        travel_ = Travel{geometry, inputs_, load_peak_over_travel(inputs_, linkage_params),
+                         needed_torque_curve(inputs_, linkage_params)};
+    }
+    return *travel_;
+}
+
+void ServoLoadWindow::show_travel(const LoadPeak& peak) {
+    const double torque = linkage_params.torq.value;
+    ui.PeakLabel->setText(QString("Peak needed: %1 N.cm at %2 %, the servo has %3 N.cm")
+                              .arg(fixed(peak.servo_torque_needed_ncm, 1), fixed(peak.command_percent, 0),
+                                   fixed(torque, 0)));
+    paint_text(*ui.VerdictLabel, verdict_text(peak, torque, inputs_.safety_factor),
+               peak.covered ? enough_colour : weak_colour);
+}
+
+void ServoLoadWindow::show_pose(const std::vector<QPointF>& curve) {
+    LoadPlot::Curves curves{curve, inputs_.safety_factor, linkage_params.torq.value, std::nullopt};
+    if (linkage.linkage_error) {
+        ui.PoseLabel->setText("No valid pose at this servo position.");
+        ui.StaticsLabel->clear();
+        ui.DeadCentreLabel->clear();
+        ui.Plot->show_curves(std::move(curves));
+        return;
+    }
+    const double percent = input_signal(linkage.servo_angle).percent;
+    curves.now_percent = percent;
+    ui.Plot->show_curves(std::move(curves));
+
+    const LinkageStatics statics = linkage_statics(linkage_params, linkage);
+    const AirLoad load = air_load(inputs_, linkage_params, linkage, statics);
+    // Near a level surface the margin runs to millions, which says no more than this.
+    const QString margin = load.servo_torque_needed_ncm < smallest_torque_shown_ncm
+                               ? QString("no load to speak of")
+                               : QString("the servo has %1 × that").arg(fixed(load.torque_margin, 1));
+    ui.PoseLabel->setText(QString("At %1 %: needs %2 N.cm, %3")
+                              .arg(fixed(percent, 0), fixed(load.servo_torque_needed_ncm, 1), margin));
+    ui.StaticsLabel->setText(QString("Hinge moment %1 N.cm, gearing %2 °/°\nhorn holds %3 N.cm, rod force %4 N")
+                                 .arg(fixed(load.hinge_moment_ncm, 1), fixed(statics.gearing, 2),
+                                      fixed(statics.horn_torque_exact_ncm, 1), fixed(statics.rod_force_n, 1)));
+    paint_text(*ui.DeadCentreLabel, dead_centre_text(statics.dead_centre),
+               dead_centre_colour(statics.dead_centre, palette().color(QPalette::WindowText)));
+}

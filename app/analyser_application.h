@@ -3,6 +3,8 @@
 // The application object: an error that escapes an event handler is reported in a
 // message box with its text, and the program goes on.
 
+#include "widgets/message_box.h"
+
 #include <QApplication>
 
 namespace varnet {
@@ -12,6 +14,9 @@ public:
     AnalyserApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    MessageBoxes messages_;
 };
 
 }  // namespace varnet

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The desktop program's entry: reads the command line, creates the windows, runs
-// the message loop until the main window closes.
+// The desktop program's entry: reads the command line, makes the analyser and its
+// windows, runs the message loop until the main window closes.
 
+#include "analyser/analyser.h"
 #include "app/analyser_application.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/program_settings.h"
-#include "app/simulated_cable.h"
+#include "app/setup_document.h"
 #include "app/window_set.h"
-#include "serial/serial_link.h"
 
 #include <QScreen>
 
@@ -20,11 +20,11 @@ namespace {
 
 // The settings store checked, or emptied on request, before the windows take what it
 // remembers; the port remembered unless the command line names one.
-void take_remembered_settings(const varnet::AnalyserOptions& options) {
+void take_remembered_settings(const varnet::AnalyserOptions& options, varnet::SerialLink& link) {
     if (options.reset_settings) varnet::forget_settings();
     for (const QString& warning : varnet::check_settings_store()) std::cerr << warning.toStdString() << '\n';
     if (!options.port && !options.simulate) {
-        if (const auto port = varnet::remembered_port()) varnet::serial_link.port_name = *port;
+        if (const auto port = varnet::remembered_port()) link.port_name = *port;
     }
 }
 
@@ -41,32 +41,35 @@ int main(int argc, char** argv) {
     const varnet::AnalyserOptions& options = *command_line.options;
 
     varnet::AnalyserApplication app(argc, argv);
+    varnet::Analyser analyser;
 
     if (options.simulate) {
-        if (const auto failure = varnet::start_simulated_cable()) {
+        if (const auto failure = analyser.simulated_cable.start()) {
             std::cerr << "varnet-analyser: " << *failure << '\n';
             return 1;
         }
-        varnet::serial_link.port_name = varnet::simulated_cable_port();
+        analyser.link.port_name = analyser.simulated_cable.port();
     }
-    if (options.port) varnet::serial_link.port_name = *options.port;
-    take_remembered_settings(options);
+    if (options.port) analyser.link.port_name = *options.port;
+    take_remembered_settings(options, analyser.link);
 
-    varnet::create_windows();
-    if (const QScreen* screen = Form1->screen()) varnet::place_main_window(screen->availableGeometry());
-    Form1->show();
+    varnet::MessageBoxes messages;
+    varnet::FileDialogs files;
+    varnet::SystemPorts ports;
+    varnet::WindowSet windows(analyser, {messages, files, ports});
+    MainWindow& window = *windows.main;
+    if (const QScreen* screen = window.screen()) windows.place_main_window(screen->availableGeometry());
+    window.show();
     // The main window draws its linkage when it becomes active. Asking for that here,
     // rather than waiting for the window manager, makes the first picture appear also
     // where nothing hands the focus to a new window.
-    Form1->activateWindow();
+    window.activateWindow();
     if (options.setup_file) {
         // The built-in setup is drawn first, so that a bad file's message box, which
         // waits for its OK, stands over the picture that stays rather than a blank one.
-        Form1->on_activated();
-        Form1->open_setup(QString::fromLocal8Bit(options.setup_file->c_str()));
+        window.on_activated();
+        windows.setup->open_setup(QString::fromLocal8Bit(options.setup_file->c_str()));
     }
     app.exec();
-    varnet::destroy_windows();
-    varnet::stop_simulated_cable();
     return 0;
 }

@@ -1,20 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window.h"
 
-#include "app/program_settings.h"
-#include "app/recording_menu.h"
-#include "app/window_set.h"
-#include "widgets/forms.h"
-#include "widgets/message_box.h"
-#include "platform/number_format.h"
+#include "analyser/analyser.h"
 #include "render/chart.h"
 #include "render/linkage_view.h"
-#include "render/view_images.h"
-#include "serial/channel_table.h"
-#include "serial/serial_link.h"
-#include "windows/all_channels_window.h"
-#include "windows/multi_servo_window.h"
-#include "windows/servo_load_window.h"
+#include "widgets/form_print.h"
+#include "widgets/forms.h"
+#include "widgets/message_box.h"
 
 #include <QCloseEvent>
 #include <QLocale>
@@ -23,72 +15,42 @@
 
 using namespace varnet;
 
-bool monitor_on = false;
-MainWindow* Form1 = nullptr;
-
 namespace {
 
-// The geometry rebuild that every refresh runs first: when a geometry change is pending,
-// clear the flag, then lay out the rest pose and rebuild the chart. The flag is cleared
-// before rest_layout because rest_layout moves the manual scroll bar, whose change
-// handler runs inside it and refreshes in turn: that nested refresh must find nothing
-// pending.
-void rebuild_pending_geometry() {
-    if (!linkage_params.geom_dirty) return;
-    linkage_params.geom_dirty = false;
-    rest_layout();
-    clear_chart();
-    build_chart();
-}
-
-// Where the fix is another port name, the window also says where the names are.
-QString port_failure_text(const OpenFailure& failure) {
-    QString text = QString::fromStdString(failure.message);
-    if (failure.kind == OpenError::not_found || failure.kind == OpenError::not_serial)
-        text += "\n\nChoose the cable's port in the COMx menu, then press MONITOR again.";
-    return text;
-}
+constexpr const char* not_yet = "To be developped";
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), decimal_separator_(QLocale::system().decimalPoint().toStdString()) {
+MainWindow::MainWindow(Analyser& analyser, FormPrinter& printer, MessageSink& messages, QWidget* parent)
+    : QMainWindow(parent),
+      analyser_(analyser),
+      printer_(printer),
+      messages_(messages),
+      decimal_separator_(QLocale::system().decimalPoint().toStdString()) {
     ui.setupUi(this);
-    varnet::fit_auto_size_labels(*this);
-    create_link_status();
-    tick_timer.setInterval(100);
-    ui.Image1->setImage(&view_images.linkage_view.image());
-    ui.Image2->setImage(&view_images.chart.image());
+    fit_auto_size_labels(*this);
+    ui.Image1->setImage(&analyser_.images.linkage_view.image());
+    ui.Image2->setImage(&analyser_.images.chart.image());
+    connect_controls();
+    lay_out_rest_pose();
+}
 
-    connect(ui.MonManB, &QPushButton::clicked, this, &MainWindow::toggle_monitor);
+void MainWindow::connect_controls() {
     connect(ui.SB_servoman, &QScrollBar::valueChanged, this, &MainWindow::on_manual_servo_moved);
     connect(ui.PercentB, &QPushButton::clicked, this, &MainWindow::centre_servo);
     connect(ui.RedrawB, &QPushButton::clicked, this, &MainWindow::redraw_chart);
-    connect(ui.Multiservo1, &QAction::triggered, this, &MainWindow::toggle_multi_servo_window);
-    connect(&tick_timer, &QTimer::timeout, this, &MainWindow::on_tick);
-    connect_menu();
-
-    linkage_hooks = this;
-    FormCreate();
+    connect(ui.PrinterSetup1, &QAction::triggered, this, &MainWindow::choose_printer);
+    connect(ui.Print1, &QAction::triggered, this, &MainWindow::print_main_window);
+    connect(ui.Quit1, &QAction::triggered, this, &MainWindow::quit);
+    connect(ui.F1, &QAction::triggered, this, &MainWindow::choose_french);
+    connect(ui.E1, &QAction::triggered, this, &MainWindow::choose_english);
+    connect(ui.About2, &QAction::triggered, this, &MainWindow::show_about);
+    connect(ui.Contact1, &QAction::triggered, this, &MainWindow::show_contact);
 }
-
-MainWindow::~MainWindow() {
-    if (linkage_hooks == this) linkage_hooks = nullptr;
-}
-
-void MainWindow::FormCreate() { rest_layout(); }
 
 void MainWindow::on_activated() {
     refresh();
-    show_link();
-}
-
-void MainWindow::shut_down() {
-    tick_timer.stop();
-    link_timer_.stop();
-    end_wait_for_cable();
-    if (serial_link.comm_open) close_port();
-    end_recording_and_replay(*this);
+    emit activated();
 }
 
 bool MainWindow::event(QEvent* e) {
@@ -97,93 +59,82 @@ bool MainWindow::event(QEvent* e) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
-    if (!may_replace_setup()) {
+    if (may_close_ && !may_close_()) {
         e->ignore();
         return;
     }
-    remember_channel(channel_table.mon_channel);
-    remember_window_places();
-    shut_down();
     QMainWindow::closeEvent(e);
 }
 
 void MainWindow::refresh(const std::function<double()>& servo_angle) {
-    rebuild_pending_geometry();
+    // The geometry rebuild comes first. Its request is taken before the rest layout
+    // because moving the scroll bar back to the centre refreshes at once, inside it: that
+    // nested refresh must find nothing pending.
+    if (analyser_.take_geometry_change()) {
+        lay_out_rest_pose();
+        rebuild_chart();
+    }
     // Read only now: the rebuild may have moved the scroll bar back to the centre.
-    if (servo_angle) linkage.servo_angle = servo_angle();
-    solve_linkage();
+    if (servo_angle) analyser_.pose.servo_angle = servo_angle();
+    solve_and_show();
     // The drawing starts here and never before the rebuild above, so the view always
     // shows a rest layout and a chart that match the parameters.
-    draw_linkage_view();
-    ui.Image1->showChanges(view_images.linkage_view.take_drawn_area());
-    if (MS_Form) MS_Form->ui.Image1->showChanges(view_images.multi_servo.take_drawn_area());
-    if (ServoLoad) ServoLoad->pose_changed();
+    draw_linkage_view(analyser_.images, analyser_.parameters(), analyser_.pose);
+    ui.Image1->showChanges(analyser_.images.linkage_view.take_drawn_area());
+    emit refreshed();
 }
 
-void MainWindow::toggle_monitor() {
-    if (monitor_on) {
-        stop_monitor();
-    } else {
-        start_monitor();
+void MainWindow::lay_out_rest_pose() {
+    rest_layout(analyser_.parameters(), analyser_.pose);
+    show_reading(Reading::servo_torque, std::trunc(analyser_.parameters().torq.value));
+    ui.SB_servoman->setValue(0);
+    emit rest_pose_laid_out();
+}
+
+void MainWindow::rebuild_chart() {
+    Canvas& canvas = analyser_.images.chart;
+    clear_chart(canvas);
+    draw_chart(analyser_.chart, canvas, characteristic_sweep(analyser_.parameters(), analyser_.pose));
+    ui.Image2->showChanges(canvas.take_drawn_area());
+}
+
+void MainWindow::solve_and_show() {
+    const LinkageParameters& params = analyser_.parameters();
+    const SolveStatus status = solve_linkage(params, analyser_.pose);
+    ui.Ch_mon_label->setText(QString::number(analyser_.monitored_channel()));
+    show_solve_readings(params, analyser_.pose, status,
+                        [this](Reading reading, double value) { show_reading(reading, value); });
+    ui.Error_label->setVisible(status != SolveStatus::ok);
+    if (status != SolveStatus::ok) return;
+    Canvas& chart = analyser_.images.chart;
+    draw_chart_markers_if_ready(analyser_.chart, chart, analyser_.pose);
+    ui.Image2->showChanges(chart.take_drawn_area());
+}
+
+ReadoutLabel* MainWindow::readout_label(Reading reading) const {
+    switch (reading) {
+    case Reading::input_degrees: return ui.ac_label;
+    case Reading::input_percent: return ui.ac_perc_label;
+    case Reading::input_micros: return ui.ac_micro_label;
+    case Reading::surface_angle: return ui.avolet_label;
+    case Reading::surface_throw: return ui.DebatV;
+    case Reading::edge_force: return ui.Force_label;
+    case Reading::servo_torque: return ui.Torq_label;
     }
+    return nullptr;
 }
 
-void MainWindow::start_monitor() {
-    All_servos->show();
-    All_servos->raise();
-    clear_chart();
-    build_chart();
-    refresh();  // at the centre, where the chart's sweep leaves the servo
-    channel_table.frame_wanted = true;
-    if (!serial_link.comm_open) {
-        if (const auto failure = open_link()) {
-            // The switch is undone: MANUAL mode goes on and another port can be chosen.
-            All_servos->hide();
-            channel_table.frame_wanted = false;
-            message_box(port_failure_text(*failure), "Serial port");
-            return;
-        }
-    }
-    monitor_on = true;
-    show_mode_controls();
-    follow_port_state();
-    tick_timer.start();
+void MainWindow::show_reading(Reading reading, double value) {
+    readout_label(reading)->setText(QString::fromStdString(reading_text(reading, value, decimal_separator_)));
 }
 
-void MainWindow::stop_monitor() {
-    monitor_on = false;
-    All_servos->hide();
-    channel_table.frame_wanted = false;
-    tick_timer.stop();
-    end_wait_for_cable();
-    show_mode_controls();
-    follow_port_state();
-}
-
-void MainWindow::show_mode_controls() {
-    ui.MonManB->setText(monitor_on ? "MANUAL" : "MONITOR");
+void MainWindow::show_mode(bool monitoring) {
+    ui.MonManB->setText(monitoring ? "MANUAL" : "MONITOR");
     for (QWidget* manual : {static_cast<QWidget*>(ui.SB_servoman), static_cast<QWidget*>(ui.PercentB),
                             static_cast<QWidget*>(ui.GeomB), static_cast<QWidget*>(ui.RedrawB)}) {
-        manual->setVisible(!monitor_on);
+        manual->setVisible(!monitoring);
     }
-    ui.Ch_mon_label->setVisible(monitor_on);
-}
-
-void MainWindow::on_tick() {
-    if (serial_link.device_lost) return wait_for_lost_cable();
-    const ChannelValues raw = take_channels(channel_table);
-    const int v = raw[static_cast<size_t>(channel_table.mon_channel - 1)];
-    refresh([v] { return servo_angle_of_channel(v); });
-    show_channels(raw);
-    show_link_rates();
-}
-
-void MainWindow::show_channels(const ChannelValues& raw) {
-    for (int n = 1; n <= channel_count; ++n) {
-        const double percent = channel_percent(raw[static_cast<size_t>(n - 1)]);
-        All_servos->show_channel(n, static_cast<int>(std::trunc(percent)),
-                                 QString::fromStdString(format_fixed(percent, 0, decimal_separator_)));
-    }
+    ui.Ch_mon_label->setVisible(monitoring);
 }
 
 double MainWindow::manual_servo_angle() const { return 90.0 - ui.SB_servoman->value(); }
@@ -195,42 +146,36 @@ void MainWindow::on_manual_servo_moved() {
 void MainWindow::centre_servo() { ui.SB_servoman->setValue(0); }
 
 void MainWindow::redraw_chart() {
-    clear_chart();
-    build_chart();
+    rebuild_chart();
     // Solve for the bar's own position, so that the picture matches the command rather
     // than the last step of the chart's sweep.
     refresh([this] { return manual_servo_angle(); });
-    ui.Image2->showChanges(view_images.chart.take_drawn_area());
 }
 
-void MainWindow::toggle_multi_servo_window() { MS_Form->setVisible(ui.Multiservo1->isChecked()); }
+void MainWindow::choose_printer() { printer_.choose_printer(this); }
 
-int MainWindow::linkage_view_height() const { return ui.Image1->height(); }
+void MainWindow::print_main_window() { printer_.print_window(*this); }
 
-ReadoutLabel* MainWindow::readout_label(Readout readout) const {
-    switch (readout) {
-    case Readout::ac_label: return ui.ac_label;
-    case Readout::ac_perc_label: return ui.ac_perc_label;
-    case Readout::ac_micro_label: return ui.ac_micro_label;
-    case Readout::avolet_label: return ui.avolet_label;
-    case Readout::DebatV: return ui.DebatV;
-    case Readout::Force_label: return ui.Force_label;
-    case Readout::Torq_label: return ui.Torq_label;
-    }
-    return nullptr;
+// Closing the window, rather than stopping the message loop behind it, lets the close
+// handler give an open port its settings back and release it.
+void MainWindow::quit() { close(); }
+
+void MainWindow::choose_french() { answer_language_placeholder(); }
+void MainWindow::choose_english() { answer_language_placeholder(); }
+
+void MainWindow::answer_language_placeholder() {
+    // Only English exists for now: the marks stay as they were, "E" checked.
+    ui.F1->setChecked(false);
+    ui.E1->setChecked(true);
+    messages_.show_message(not_yet, " ");
 }
 
-void MainWindow::show_readout(Readout readout, double value) {
-    readout_label(readout)->setText(QString::fromStdString(readout_text(readout, value, decimal_separator_)));
+void MainWindow::show_about() {
+    messages_.show_message(QString(VARNET_NOTICE) +
+                               "\n This program receives PCM coded data from a RC sender"
+                               "\n  thru a special cable, and displays servos movements"
+                               "\n and control surfaces geometry",
+                           "Varnet signal analyser V " VARNET_VERSION);
 }
 
-void MainWindow::show_monitored_channel() { ui.Ch_mon_label->setText(QString::number(channel_table.mon_channel)); }
-
-void MainWindow::show_error_label(bool visible) { ui.Error_label->setVisible(visible); }
-
-void MainWindow::set_servoman_position(int position) { ui.SB_servoman->setValue(position); }
-
-void MainWindow::valid_pose_solved() {
-    draw_chart_markers_if_ready();
-    ui.Image2->showChanges(view_images.chart.take_drawn_area());
-}
+void MainWindow::show_contact() { messages_.show_message(VARNET_CONTACT, "Contact"); }

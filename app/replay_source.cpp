@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "replay_source.h"
 
+#include "analyser/analyser.h"
 #include "app/main_window.h"
+#include "app/port_menu.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
 #include "widgets/window_place.h"
@@ -28,7 +30,15 @@ QString port_item_caption(const QString& recording_name) { return "Replay: " + r
 
 }  // namespace
 
-ReplaySource::ReplaySource(MainWindow& window) : QObject(&window), window_(window), bar_(std::make_unique<ReplayWindow>()) {
+ReplaySource::ReplaySource(Analyser& analyser, MainWindow& window, PortMenu& ports, FileChooser& files,
+                           MessageSink& messages)
+    : QObject(&window),
+      analyser_(analyser),
+      window_(window),
+      ports_(ports),
+      files_(files),
+      messages_(messages),
+      bar_(std::make_unique<ReplayWindow>()) {
     bar_->setAttribute(Qt::WA_QuitOnClose, false);
     keep_place(*bar_);
     connect(bar_->ui.SpeedBox, &QDoubleSpinBox::valueChanged, this, [this](double speed) {
@@ -57,24 +67,25 @@ std::string ReplaySource::port() const { return transmitter_ ? transmitter_->por
 
 void ReplaySource::choose_recording() {
     // The rule of every port item: an open port stays the port until it is given up.
-    if (serial_link.comm_open && serial_link.port_name != port()) {
-        message_box("Comm open", "Select COM at begin");
+    if (analyser_.link.comm_open && analyser_.link.port_name != port()) {
+        messages_.show_message("Comm open", "Select COM at begin");
         return;
     }
-    const QString file = ask_file_name(FileDialogKind::open, &window_, replay_caption,
-                                       "Recordings (*.csv);;All files (*)");
+    const QString file =
+        files_.choose_file(FileDialogKind::open, &window_, replay_caption, "Recordings (*.csv);;All files (*)");
     if (file.isEmpty()) return;
     RecordingReadResult read = read_recording_file(file.toStdString());
     if (const auto* error = std::get_if<RecordingError>(&read)) {
-        message_box(QString::fromStdString(error->message) +
-                        "\n\nChoose a recording made by Record channels or by 'varnet record'.",
-                    replay_caption);
+        messages_.show_message(QString::fromStdString(error->message) +
+                                   "\n\nChoose a recording made by Record channels or by 'varnet record'.",
+                               replay_caption);
         return;
     }
     Recording& recording = std::get<Recording>(read);
     if (recording.frames.empty()) {
-        message_box(file + " holds no frames, only its header: there is nothing to play. Choose another recording.",
-                    replay_caption);
+        messages_.show_message(
+            file + " holds no frames, only its header: there is nothing to play. Choose another recording.",
+            replay_caption);
         return;
     }
     play(std::move(recording), QFileInfo(file).fileName());
@@ -87,17 +98,17 @@ void ReplaySource::play(Recording recording, const QString& name) {
     const ReplaySettings settings{bar_->ui.SpeedBox->value(), bar_->ui.LoopBox->isChecked()};
     auto next = std::make_unique<ReplayTransmitter>(std::move(recording), settings);
     if (const auto failure = next->start()) {
-        message_box("The replay could not start: " + QString::fromStdString(*failure), replay_caption);
+        messages_.show_message("The replay could not start: " + QString::fromStdString(*failure), replay_caption);
         return;
     }
     // The reader lets go of the old replay's port before that port goes away, so that
     // its end does not look like a lost cable.
-    const bool was_open = serial_link.comm_open;
-    if (was_open) close_port();
+    const bool was_open = analyser_.link.comm_open;
+    if (was_open) close_port(analyser_.link);
     transmitter_ = std::move(next);
     frame_times_us_ = std::move(times);
     name_ = name;
-    window_.switch_to_port(transmitter_->port_path(), was_open);
+    ports_.switch_to_port(transmitter_->port_path(), was_open);
     bar_->begin(name_, seconds_of(frame_times_us_.back()));
     bar_->show();
     bar_->raise();
@@ -106,7 +117,7 @@ void ReplaySource::play(Recording recording, const QString& name) {
 
 void ReplaySource::follow_port_choice(const QString& caption) {
     if (!transmitter_) return;
-    if (serial_link.port_name != port()) {
+    if (analyser_.link.port_name != port()) {
         stop();
     } else if (caption == port_item_caption(name_)) {
         // The replay's own item brings back its window, should it have been closed.

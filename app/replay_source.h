@@ -22,10 +22,18 @@
 class MainWindow;
 class ReplayWindow;
 
+namespace varnet {
+class Analyser;
+class FileChooser;
+class MessageSink;
+class PortMenu;
+}  // namespace varnet
+
 class ReplaySource : public QObject {
     Q_OBJECT
 public:
-    explicit ReplaySource(MainWindow& window);
+    ReplaySource(varnet::Analyser& analyser, MainWindow& window, varnet::PortMenu& ports, varnet::FileChooser& files,
+                 varnet::MessageSink& messages);
     // Stops a replay still playing.
     ~ReplaySource() override;
 
@@ -51,7 +59,11 @@ private:
     void name_port_item();
     void show_position();
 
+    varnet::Analyser& analyser_;
     MainWindow& window_;
+    varnet::PortMenu& ports_;
+    varnet::FileChooser& files_;
+    varnet::MessageSink& messages_;
     std::unique_ptr<ReplayWindow> bar_;
     std::unique_ptr<varnet::ReplayTransmitter> transmitter_;
     // The frames' times, for the position: the recording itself lives in the transmitter.

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_set.h"
 
+#include "analyser/analyser.h"
 #include "app/main_window.h"
+#include "app/monitor_controller.h"
+#include "app/port_menu.h"
 #include "app/program_settings.h"
-#include "app/recording_menu.h"
+#include "app/recording_commands.h"
+#include "app/setup_document.h"
 #include "widgets/forms.h"
 #include "widgets/window_place.h"
 #include "windows/all_channels_window.h"
+#include "windows/channel_assignment_window.h"
 #include "windows/channel_plot_window.h"
 #include "windows/geometry_window.h"
 #include "windows/help_window.h"
 #include "windows/multi_servo_window.h"
 #include "windows/parameters_window.h"
-#include "windows/channel_assignment_window.h"
 #include "windows/servo_load_window.h"
 
 #include <QGuiApplication>
@@ -38,8 +42,7 @@ FirstPlace remembered_first_place(const QWidget& window, FirstPlace otherwise) {
 // Closing an auxiliary window only hides it, and only the main window's closing ends
 // the program, whatever else is open.
 template <typename Window>
-Window* create_auxiliary(FirstPlace first_place = {}) {
-    auto* window = new Window();
+std::unique_ptr<Window> make_auxiliary(std::unique_ptr<Window> window, FirstPlace first_place = {}) {
     window->setAttribute(Qt::WA_QuitOnClose, false);
     keep_controls_whole(*window);
     keep_place(*window, remembered_first_place(*window, std::move(first_place)));
@@ -52,73 +55,122 @@ Window* create_auxiliary(FirstPlace first_place = {}) {
 constexpr int frame_allowance = 32;
 
 // The frame the window manager gives a window, taken to be as the main window's.
-QSize framed_size(const QWidget& window) { return window.size() + Form1->frameGeometry().size() - Form1->size(); }
-QPoint inside_offset() { return Form1->geometry().topLeft() - Form1->frameGeometry().topLeft(); }
+QSize framed_size(const QWidget& window, const QWidget& main) {
+    return window.size() + main.frameGeometry().size() - main.size();
+}
+QPoint inside_offset(const QWidget& main) { return main.geometry().topLeft() - main.frameGeometry().topLeft(); }
+
+template <typename Window>
+void bring_up(Window& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
 
 }  // namespace
 
-void create_windows() {
+WindowSet::WindowSet(Analyser& analyser_in, ProgramServices services)
+    : analyser(analyser_in), printer(services.messages), services_(services) {
     use_form_font();
-    Form1 = new MainWindow();
-    keep_controls_whole(*Form1);
-    ParmsForm = create_auxiliary<ParametersWindow>();
-    Servo_assign = create_auxiliary<ChannelAssignmentWindow>();
-    All_servos = create_auxiliary<AllChannelsWindow>([] {
-        const QScreen* screen = All_servos->screen();
-        return screen ? all_channels_first_place(screen->availableGeometry()) : All_servos->pos();
+    MessageSink& messages = services_.messages;
+    main = std::make_unique<MainWindow>(analyser, printer, messages);
+    setup = new SetupDocument(analyser, *main, services_.files, messages);
+    parameters = make_auxiliary(std::make_unique<ParametersWindow>(analyser, printer));
+    channel_assignment = make_auxiliary(std::make_unique<ChannelAssignmentWindow>());
+    all_channels = make_auxiliary(std::make_unique<AllChannelsWindow>(analyser, printer), [this] {
+        const QScreen* screen = all_channels->screen();
+        return screen ? all_channels_first_place(screen->availableGeometry()) : all_channels->pos();
     });
-    HelpForm = create_auxiliary<HelpWindow>();
-    Geometry = create_auxiliary<GeometryWindow>();
-    MS_Form = create_auxiliary<MultiServoWindow>();
-    ServoLoad = create_auxiliary<ServoLoadWindow>();
-    ChannelPlot = create_auxiliary<ChannelPlotWindow>();
-    QObject::connect(MS_Form, &MultiServoWindow::visibility_changed, Form1->ui.Multiservo1, &QAction::setChecked);
-    Form1->connect_setup_windows();
-    install_recording_menu(*Form1);
+    help = make_auxiliary(std::make_unique<HelpWindow>(messages));
+    geometry = make_auxiliary(std::make_unique<GeometryWindow>(analyser, printer));
+    multi_servo = make_auxiliary(std::make_unique<MultiServoWindow>(analyser.images));
+    servo_load = make_auxiliary(std::make_unique<ServoLoadWindow>(analyser));
+    channel_plot = make_auxiliary(std::make_unique<ChannelPlotWindow>(analyser.link));
+    monitor = new MonitorController(analyser, *main, *all_channels, messages);
+    // Once the status bar that the monitor adds has grown the window.
+    keep_controls_whole(*main);
+    ports = new PortMenu(analyser, *main, *monitor, services_.ports, messages);
+    connect_window_commands();
+    recording = new RecordingCommands(analyser, *main, *monitor, *ports, *channel_plot, services_.files, messages);
+    main->set_close_guard([this] { return close_program(); });
 }
 
-void place_main_window(const QRect& area) {
-    if (const std::optional<QPoint> place = remembered_place(*Form1); place && QGuiApplication::screenAt(*place)) {
-        Form1->setGeometry(QRect(*place, Form1->size()));
+WindowSet::~WindowSet() {
+    channel_plot.reset();
+    servo_load.reset();
+    multi_servo.reset();
+    geometry.reset();
+    help.reset();
+    all_channels.reset();
+    channel_assignment.reset();
+    parameters.reset();
+    main.reset();
+}
+
+void WindowSet::connect_window_commands() {
+    MainWindow& window = *main;
+    Ui::MainWindow& ui = window.ui;
+    QObject::connect(ui.GeomB, &QPushButton::clicked, geometry.get(), [this] { bring_up(*geometry); });
+    QObject::connect(ui.Multiservo1, &QAction::triggered, multi_servo.get(),
+                     [this] { multi_servo->setVisible(main->ui.Multiservo1->isChecked()); });
+    QObject::connect(multi_servo.get(), &MultiServoWindow::visibility_changed, ui.Multiservo1, &QAction::setChecked);
+    const auto show_help = [this](HelpWindow::Language language) {
+        help->set_language(language);
+        help->exec();
+    };
+    QObject::connect(ui.Help1, &QAction::triggered, help.get(), [show_help] { show_help(HelpWindow::Language::french); });
+    QObject::connect(ui.HelpinEnglish1, &QAction::triggered, help.get(),
+                     [show_help] { show_help(HelpWindow::Language::english); });
+    // Neither window had a way in from the main window; the View menu offers both.
+    ui.View1->addAction("Parameters", parameters.get(), [this] { parameters->exec(); });
+    ui.View1->addAction("Channel assignment", channel_assignment.get(), [this] { channel_assignment->exec(); });
+    ui.View1->addAction("Servo load", servo_load.get(), [this] { bring_up(*servo_load); });
+
+    // What follows a refresh of the main window: the sketch and the servo's load.
+    QObject::connect(&window, &MainWindow::refreshed, multi_servo.get(), [this] {
+        multi_servo->ui.Image1->showChanges(analyser.images.multi_servo.take_drawn_area());
+        servo_load->pose_changed();
+    });
+
+    // The Parameters window's Servo menu works on the same setup as the File menu.
+    Ui::ParametersWindow& parameter_ui = parameters->ui;
+    QObject::connect(parameter_ui.Load1, &QAction::triggered, setup, &SetupDocument::load_setup);
+    QObject::connect(parameter_ui.Save1, &QAction::triggered, setup, &SetupDocument::save_setup);
+    QObject::connect(parameter_ui.Saveas1, &QAction::triggered, setup, &SetupDocument::save_setup_as);
+    QObject::connect(setup, &SetupDocument::now_on_disk, parameters.get(), &ParametersWindow::show_setup_name);
+}
+
+bool WindowSet::close_program() {
+    if (!setup->may_replace_setup()) return false;
+    remember_channel(analyser.monitored_channel());
+    remember_window_places();
+    monitor->shut_down();
+    // Once the port is closed, so that the recording holds every frame the reader took.
+    recording->end();
+    return true;
+}
+
+void WindowSet::place_main_window(const QRect& area) {
+    if (const std::optional<QPoint> place = remembered_place(*main); place && QGuiApplication::screenAt(*place)) {
+        main->setGeometry(QRect(*place, main->size()));
         return;
     }
-    const int room_below = All_servos->height() + frame_allowance;
-    Form1->move(centre_leaving_room_below(area, Form1->size() + QSize(0, frame_allowance), room_below));
+    const int room_below = all_channels->height() + frame_allowance;
+    main->move(centre_leaving_room_below(area, main->size() + QSize(0, frame_allowance), room_below));
 }
 
-QPoint all_channels_first_place(const QRect& area) {
-    const std::array keep_clear{on_screen(*Form1->ui.Image1), on_screen(*Form1->ui.Image2)};
-    return place_beside(area, Form1->frameGeometry(), framed_size(*All_servos), keep_clear) + inside_offset();
+QPoint WindowSet::all_channels_first_place(const QRect& area) const {
+    const std::array keep_clear{on_screen(*main->ui.Image1), on_screen(*main->ui.Image2)};
+    return place_beside(area, main->frameGeometry(), framed_size(*all_channels, *main), keep_clear) +
+           inside_offset(*main);
 }
 
-void remember_window_places() {
-    for (const QWidget* window : std::initializer_list<const QWidget*>{Form1, ParmsForm, Servo_assign, All_servos,
-                                                                       HelpForm, Geometry, MS_Form, ServoLoad,
-                                                                       ChannelPlot}) {
+void WindowSet::remember_window_places() const {
+    for (const QWidget* window : std::initializer_list<const QWidget*>{
+             main.get(), parameters.get(), channel_assignment.get(), all_channels.get(), help.get(), geometry.get(),
+             multi_servo.get(), servo_load.get(), channel_plot.get()}) {
         if (window->isVisible()) remember_place(*window);
     }
-}
-
-void destroy_windows() {
-    // The reverse order: the main window last, since the others may still report to it.
-    delete ChannelPlot;
-    delete ServoLoad;
-    delete MS_Form;
-    delete Geometry;
-    delete HelpForm;
-    delete All_servos;
-    delete Servo_assign;
-    delete ParmsForm;
-    delete Form1;
-    ChannelPlot = nullptr;
-    ServoLoad = nullptr;
-    MS_Form = nullptr;
-    Geometry = nullptr;
-    HelpForm = nullptr;
-    All_servos = nullptr;
-    Servo_assign = nullptr;
-    ParmsForm = nullptr;
-    Form1 = nullptr;
 }
 
 }  // namespace varnet

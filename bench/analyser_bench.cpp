@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop program's own costs: one MONITOR tick, and the time from creating the
 // windows to the first painted main window (offscreen).
+#include "analyser/analyser.h"
 #include "app/main_window.h"
-#include "app/shared_state.h"
+#include "app/monitor_controller.h"
+#include "app/present_ports.h"
 #include "app/window_set.h"
 #include "serial/channel_table.h"
+#include "widgets/file_dialog.h"
+#include "widgets/message_box.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,38 +39,51 @@ double peak_resident_mib() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux counts in KiB
 }
 
+// What the program hands its windows: the real message boxes, file dialogs and ports.
+struct ProgramWorld {
+    MessageBoxes messages;
+    FileDialogs files;
+    SystemPorts ports;
+
+    ProgramServices services() { return {messages, files, ports}; }
+};
+
 // Copy, solve, view redraw, markers, 12 bars and 12 labels, with the channels moving so
 // that every read-out and bar really changes. Also reports the process's peak memory
 // with every window made and drawn.
 void BM_monitor_tick(benchmark::State& bench) {
-    create_windows();
-    Form1->show();
+    ProgramWorld world;
+    Analyser analyser;
+    WindowSet windows(analyser, world.services());
+    windows.main->show();
     QApplication::processEvents();
     int value = 48;
     for (auto _ : bench) {
-        for (auto& channel : channel_table.chan_raw) channel = value;
-        Form1->on_tick();
+        for (auto& channel : analyser.channels.chan_raw) channel = value;
+        windows.monitor->on_tick();
         value = value >= 214 ? 48 : value + 7;
     }
     bench.counters["peak_rss_MiB"] = peak_resident_mib();
-    Form1->hide();
-    destroy_windows();
+    windows.main->hide();
 }
 BENCHMARK(BM_monitor_tick)->Unit(benchmark::kMicrosecond);
 
 void BM_start_to_first_paint(benchmark::State& bench) {
+    ProgramWorld world;
     for (auto _ : bench) {
+        // Each start is a fresh one, chart and all: a new analyser, made before the clock
+        // starts, as the process has it before the windows.
+        Analyser analyser;
         QElapsedTimer clock;
         clock.start();
-        create_windows();
+        WindowSet windows(analyser, world.services());
+        MainWindow& window = *windows.main;
         FirstPaint first_paint;
-        Form1->centralWidget()->installEventFilter(&first_paint);
-        Form1->show();
+        window.centralWidget()->installEventFilter(&first_paint);
+        window.show();
         while (!first_paint.painted) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         bench.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
-        Form1->centralWidget()->removeEventFilter(&first_paint);
-        destroy_windows();
-        reset_shared_state();  // the next start is a fresh one, chart and all
+        window.centralWidget()->removeEventFilter(&first_paint);
     }
 }
 BENCHMARK(BM_start_to_first_paint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -53,7 +53,7 @@ private:
 
 struct FullPlot {
     SerialLink link;
-    ChannelPlotWindow plot{nullptr, link};
+    ChannelPlotWindow plot{link};
     MovingSticks sticks;
 
     explicit FullPlot(int moving) : sticks(moving) {

@@ -12,11 +12,11 @@ namespace {
 void BM_solve_linkage(benchmark::State& bench) {
     LinkageParameters params;
     LinkageState state;
-    rest_layout(params, state, nullptr);
+    rest_layout(params, state);
     double angle = 45.0;
     for (auto _ : bench) {
         state.servo_angle = angle;
-        solve_linkage(params, state, nullptr);
+        solve_linkage(params, state);
         benchmark::DoNotOptimize(state.edge_force);
         angle = angle >= 135.0 ? 45.0 : angle + 0.37;
     }
@@ -26,10 +26,10 @@ BENCHMARK(BM_solve_linkage);
 void BM_sweep_servo_travel(benchmark::State& bench) {
     LinkageParameters params;
     LinkageState state;
-    rest_layout(params, state, nullptr);
+    rest_layout(params, state);
     for (auto _ : bench) {
         double sum = 0;
-        sweep_servo_travel(params, state, nullptr, [&](double) { sum += state.surf_angle; });
+        sweep_servo_travel(params, state, [&](double) { sum += state.surf_angle; });
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -40,12 +40,12 @@ BENCHMARK(BM_sweep_servo_travel)->Unit(benchmark::kMicrosecond);
 void BM_solve_linkage_with_load(benchmark::State& bench) {
     LinkageParameters params;
     LinkageState state;
-    rest_layout(params, state, nullptr);
+    rest_layout(params, state);
     const AirLoadInputs inputs{40, 450, 1.225, 1.0, 1.5};
     double angle = 45.0;
     for (auto _ : bench) {
         state.servo_angle = angle;
-        solve_linkage(params, state, nullptr);
+        solve_linkage(params, state);
         const LinkageStatics statics = linkage_statics(params, state);
         benchmark::DoNotOptimize(air_load(inputs, params, state, statics).torque_margin);
         angle = angle >= 135.0 ? 45.0 : angle + 0.37;

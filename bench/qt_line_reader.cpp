@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const auto run = varnet::bench::reader_run_arguments(argc, argv);
     varnet::ChannelTable table;
+    varnet::FrameAssembler assembler;
     varnet::LinkHealth health;
 
     QSerialPort port(QString::fromStdString(run.port));
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     QObject::connect(&port, &QSerialPort::readyRead, [&] {
         for (const char byte : port.readAll()) {
             varnet::decode_channel_byte(table, static_cast<std::uint8_t>(byte));
-            health.count_byte(static_cast<std::uint8_t>(byte), varnet::LinkClock::now());
+            varnet::receive_byte(static_cast<std::uint8_t>(byte), varnet::LinkClock::now(), assembler, health);
         }
     });
     QTimer tick;

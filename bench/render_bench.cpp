@@ -11,46 +11,54 @@
 namespace varnet {
 namespace {
 
-// The start-up geometry, laid out and solved at the centre, with the chart built.
-void start_up_picture() {
-    reset_linkage_model();
-    reset_view_state();
-    rest_layout();
-    clear_chart();
-    build_chart();
-    linkage.servo_angle = 90.0;
-    solve_linkage();
-}
+// The start-up geometry, laid out and solved at the centre, with the chart drawn.
+struct StartUpPicture {
+    StartUpPicture() {
+        rest_layout(params, state);
+        redraw_chart();
+        state.servo_angle = 90.0;
+        solve_linkage(params, state);
+    }
+
+    void redraw_chart() {
+        clear_chart(images.chart);
+        draw_chart(chart, images.chart, characteristic_sweep(params, state));
+    }
+
+    LinkageParameters params;
+    LinkageState state;
+    ChartState chart;
+    ViewImages images;
+};
 
 void BM_draw_linkage_view(benchmark::State& bench) {
-    start_up_picture();
-    view_images.multi_servo_visible = true;
+    StartUpPicture picture;
+    picture.images.multi_servo_visible = true;
     for (auto _ : bench) {
-        draw_linkage_view();
-        benchmark::DoNotOptimize(view_images.linkage_view.image().constBits());
+        draw_linkage_view(picture.images, picture.params, picture.state);
+        benchmark::DoNotOptimize(picture.images.linkage_view.image().constBits());
     }
 }
 BENCHMARK(BM_draw_linkage_view)->Unit(benchmark::kMicrosecond);
 
 void BM_clear_and_build_chart(benchmark::State& bench) {
-    start_up_picture();
+    StartUpPicture picture;
     for (auto _ : bench) {
-        clear_chart();
-        build_chart();
-        benchmark::DoNotOptimize(view_images.chart.image().constBits());
+        picture.redraw_chart();
+        benchmark::DoNotOptimize(picture.images.chart.image().constBits());
     }
 }
 BENCHMARK(BM_clear_and_build_chart)->Unit(benchmark::kMicrosecond);
 
 void BM_draw_chart_markers(benchmark::State& bench) {
-    start_up_picture();
+    StartUpPicture picture;
     double angle = 45.0;
     for (auto _ : bench) {
-        linkage.servo_angle = angle;
-        draw_chart_markers();
+        picture.state.servo_angle = angle;
+        draw_chart_markers(picture.chart, picture.images.chart, picture.state);
         angle = angle >= 135.0 ? 45.0 : angle + 0.37;
     }
-    benchmark::DoNotOptimize(view_images.chart.image().constBits());
+    benchmark::DoNotOptimize(picture.images.chart.image().constBits());
 }
 BENCHMARK(BM_draw_chart_markers)->Unit(benchmark::kMicrosecond);
 

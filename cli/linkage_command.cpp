@@ -2,6 +2,7 @@
 #include "linkage_command.h"
 
 #include "cli/arguments.h"
+#include "model/linkage_readings.h"
 #include "model/linkage_solver.h"
 #include "model/servo_load.h"
 #include "platform/number_format.h"
@@ -63,25 +64,29 @@ constexpr std::string_view header =
     "servo_angle,status,input_deg,input_percent,input_us,surf_angle,throw_mm,torque_ratio,"
     "torque_ncm,edge_force_n,arm_tip_x,arm_tip_y,horn_tip_x,horn_tip_y,surf_tip_x,surf_tip_y";
 
-// The main window's read-outs in the order of the extra columns.
-constexpr std::array readout_columns{
-    std::pair{Readout::ac_label, "ac_label"},         std::pair{Readout::ac_perc_label, "ac_perc_label"},
-    std::pair{Readout::ac_micro_label, "ac_micro_label"}, std::pair{Readout::avolet_label, "avolet_label"},
-    std::pair{Readout::DebatV, "DebatV"},             std::pair{Readout::Force_label, "Force_label"},
-    std::pair{Readout::Torq_label, "Torq_label"},
+// The main window's read-outs in the order of the extra columns. The column names are
+// those the table has always had: scripts read them.
+constexpr std::array reading_columns{
+    std::pair{Reading::input_degrees, "ac_label"},  std::pair{Reading::input_percent, "ac_perc_label"},
+    std::pair{Reading::input_micros, "ac_micro_label"}, std::pair{Reading::surface_angle, "avolet_label"},
+    std::pair{Reading::surface_throw, "DebatV"},    std::pair{Reading::edge_force, "Force_label"},
+    std::pair{Reading::servo_torque, "Torq_label"},
 };
 
-// Keeps the last value each read-out was given, as the main window's labels would.
-class ReadoutRecorder : public LinkageHooks {
+// Keeps the last value each reading was given, as the main window's read-outs would.
+class ReadingRecorder {
 public:
-    void show_readout(Readout readout, double value) override { last_[static_cast<size_t>(readout)] = value; }
-    std::string text(Readout readout) const {
-        const auto& value = last_[static_cast<size_t>(readout)];
-        return value ? readout_text(readout, *value, ".") : std::string();
+    void record(Reading reading, double value) { last_[static_cast<size_t>(reading)] = value; }
+    void record_solve(const LinkageParameters& params, const LinkageState& state, SolveStatus status) {
+        show_solve_readings(params, state, status, [this](Reading reading, double value) { record(reading, value); });
+    }
+    std::string text(Reading reading) const {
+        const auto& value = last_[static_cast<size_t>(reading)];
+        return value ? reading_text(reading, *value, ".") : std::string();
     }
 
 private:
-    std::array<std::optional<double>, readout_columns.size()> last_{};
+    std::array<std::optional<double>, reading_columns.size()> last_{};
 };
 
 struct LinkageRequest {
@@ -147,7 +152,7 @@ void write_load_fields(std::ostream& out, const LinkageRequest& request, const L
 }
 
 void write_row(std::ostream& out, double angle, const LinkageRequest& request, const LinkageState& s,
-               const ReadoutRecorder& readouts) {
+               const ReadingRecorder& readings) {
     const SolveStatus status = solve_status(s);
     const InputSignal input = input_signal(angle);
     out << format_shortest(angle) << ',' << status_name(status);
@@ -160,7 +165,7 @@ void write_row(std::ostream& out, double angle, const LinkageRequest& request, c
         if (status == SolveStatus::ok) out << format_shortest(v);
     }
     if (request.readouts) {
-        for (const auto& [readout, name] : readout_columns) out << ',' << readouts.text(readout);
+        for (const auto& [reading, name] : reading_columns) out << ',' << readings.text(reading);
     }
     write_load_fields(out, request, s);
     out << '\n';
@@ -312,23 +317,26 @@ std::optional<int> save_setup(const LinkageRequest& request, ServoSetup base, st
 void write_table(const LinkageRequest& request, std::ostream& out) {
     // The same order as the program: the rest layout once, then each angle on that state.
     LinkageState state;
-    ReadoutRecorder readouts;
-    rest_layout(request.params, state, &readouts);
+    ReadingRecorder readings;
+    rest_layout(request.params, state);
+    readings.record(Reading::servo_torque, request.params.torq.value);
     out << header;
     if (request.readouts) {
-        for (const auto& [readout, name] : readout_columns) out << ',' << name;
+        for (const auto& [reading, name] : reading_columns) out << ',' << name;
     }
     if (wants_statics(request)) out << statics_header;
     if (wants_air_load(request)) out << air_load_header;
     out << '\n';
     if (request.sweep) {
-        sweep_servo_travel(request.params, state, &readouts,
-                           [&](double angle) { write_row(out, angle, request, state, readouts); });
+        sweep_servo_travel(request.params, state, [&](double angle) {
+            readings.record_solve(request.params, state, solve_status(state));
+            write_row(out, angle, request, state, readings);
+        });
     }
     for (double angle : request.angles) {
         state.servo_angle = angle;
-        solve_linkage(request.params, state, &readouts);
-        write_row(out, angle, request, state, readouts);
+        readings.record_solve(request.params, state, solve_linkage(request.params, state));
+        write_row(out, angle, request, state, readings);
     }
 }
 

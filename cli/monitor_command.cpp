@@ -97,24 +97,25 @@ void write_stats(std::ostream& out, const LinkStatus& status, std::uint64_t bad_
         << format_fixed(status.bytes_per_second, 1, ".") << ',' << bad_frames;
 }
 
-// One run of the command: the rows printed, and the link's rates and bad frames over
-// every connection the port had.
+// One run of the command on an open link: the rows printed, and the link's rates and
+// bad frames over every connection the port had.
 class MonitorRun {
 public:
-    MonitorRun(const MonitorRequest& request, std::ostream& out, std::ostream& err)
-        : request_(request), out_(out), err_(err), notifier_(interrupt_) {}
+    MonitorRun(const MonitorRequest& request, SerialLink& link, ChannelTable& table, std::ostream& out,
+               std::ostream& err)
+        : request_(request), link_(link), table_(table), out_(out), err_(err), notifier_(interrupt_) {}
 
     // Ticks until the row count is reached, Ctrl-C, or the device goes and does not
     // come back; returns the exit status.
     int run() {
         out_ << channel_columns << (request_.stats ? stats_columns : "") << std::endl;
-        rates_.restart(serial_link.health.counters());
+        rates_.restart(link_.health.counters());
         const std::chrono::milliseconds interval(request_.interval_ms);
         auto next = std::chrono::steady_clock::now();
         while (!request_.ticks || rows_ < *request_.ticks) {
             next += interval;
             if (interrupt_.wait_until(next)) return 0;
-            if (serial_link.device_lost.load()) {
+            if (link_.device_lost.load()) {
                 if (!request_.reconnect) return report_device_gone();
                 if (const auto status = wait_for_device()) return *status;
                 // The ticks start afresh rather than catch up on the time away.
@@ -129,9 +130,9 @@ public:
 private:
     void write_row() {
         out_ << ++rows_;
-        for (const std::int32_t value : take_channels(channel_table)) out_ << ',' << value;
+        for (const std::int32_t value : take_channels(table_)) out_ << ',' << value;
         if (request_.stats) {
-            const LinkStatus status = rates_.sample(serial_link.health.counters());
+            const LinkStatus status = rates_.sample(link_.health.counters());
             write_stats(out_, status, earlier_bad_frames_ + status.bad_frames);
         }
         // Flushed at once, so that a pipe sees each row as it happens.
@@ -150,23 +151,23 @@ private:
     // back but cannot be opened for good.
     std::optional<int> wait_for_device() {
         // The counters start over with the next open; the column goes on from here.
-        earlier_bad_frames_ += serial_link.health.counters().bad_frames.load();
-        close_port();
+        earlier_bad_frames_ += link_.health.counters().bad_frames.load();
+        close_port(link_);
         err_ << "varnet: " << request_.port << " lost, waiting for it to come back" << std::endl;
         for (;;) {
             if (interrupt_.wait_until(std::chrono::steady_clock::now() + device_check_interval)) return 0;
             if (!port_device_present(request_.port)) continue;
             // Rows after the return start from a centred table, as the first rows do,
             // so that no value of the lost connection passes for one of the new.
-            reset_channel_table(channel_table);
-            const auto failure = open_port();
+            reset_channel_table(table_);
+            const auto failure = open_port(link_, table_);
             if (!failure) break;
             if (!still_settling(*failure)) {
                 report_open_failure("monitor", *failure, err_);
                 return 1;
             }
         }
-        rates_.restart(serial_link.health.counters());
+        rates_.restart(link_.health.counters());
         err_ << "varnet: " << request_.port << " is back" << std::endl;
         return std::nullopt;
     }
@@ -179,6 +180,8 @@ private:
     }
 
     const MonitorRequest& request_;
+    SerialLink& link_;
+    ChannelTable& table_;
     std::ostream& out_;
     std::ostream& err_;
     WakeSignal interrupt_;
@@ -194,13 +197,16 @@ int run_monitor_command(std::span<const std::string> args, std::ostream& out, st
     auto parsed = read_request<MonitorRequest>("monitor", usage, args, out, err, parse_request);
     if (auto* status = std::get_if<int>(&parsed)) return *status;
     const MonitorRequest& request = std::get<MonitorRequest>(parsed);
-    serial_link.port_name = request.port;
-    if (auto failure = open_port()) {
+    // The table first: the reader the link starts decodes into it until close_port.
+    ChannelTable table;
+    SerialLink link;
+    link.port_name = request.port;
+    if (auto failure = open_port(link, table)) {
         report_open_failure("monitor", *failure, err);
         return 1;
     }
-    const int status = MonitorRun(request, out, err).run();
-    close_port();
+    const int status = MonitorRun(request, link, table, out, err).run();
+    close_port(link);
     return status;
 }
 

@@ -64,7 +64,8 @@ std::variant<RecordRequest, std::string> parse_request(std::span<const std::stri
 
 // Waits for the time to be up, Ctrl-C, the device to go or the recording to fail,
 // looking at the link and the recorder ten times a second; returns the exit status.
-int record_until_done(const RecordRequest& request, const Recorder& recorder, std::ostream& err) {
+int record_until_done(const RecordRequest& request, const SerialLink& link, const Recorder& recorder,
+                      std::ostream& err) {
     WakeSignal interrupt;
     InterruptNotifier notifier(interrupt);
     using Clock = std::chrono::steady_clock;
@@ -75,7 +76,7 @@ int record_until_done(const RecordRequest& request, const Recorder& recorder, st
     for (;;) {
         const auto next = end ? std::min(Clock::now() + look_interval, *end) : Clock::now() + look_interval;
         if (interrupt.wait_until(next) || (end && Clock::now() >= *end)) return 0;
-        if (serial_link.device_lost.load()) {
+        if (link.device_lost.load()) {
             err << "varnet record: the device of port " << request.port
                 << " has gone (unplugged, or the other end closed); the frames until then are recorded. Plug it "
                    "back in and start again.\n";
@@ -102,8 +103,11 @@ int run_record_command(std::span<const std::string> args, std::ostream& out, std
     auto parsed = read_request<RecordRequest>("record", usage, args, out, err, parse_request);
     if (auto* status = std::get_if<int>(&parsed)) return *status;
     const RecordRequest& request = std::get<RecordRequest>(parsed);
-    serial_link.port_name = request.port;
-    if (auto failure = open_port()) {
+    // The table first: the reader the link starts decodes into it until close_port.
+    ChannelTable table;
+    SerialLink link;
+    link.port_name = request.port;
+    if (auto failure = open_port(link, table)) {
         report_open_failure("record", *failure, err);
         return 1;
     }
@@ -111,20 +115,20 @@ int run_record_command(std::span<const std::string> args, std::ostream& out, std
     // the recorder's own thread.
     auto created = request.output ? RecordingOutput::create(*request.output) : RecordingOutput::standard_output();
     if (auto* failure = std::get_if<std::string>(&created)) {
-        close_port();
+        close_port(link);
         err << "varnet record: " << *failure << "; choose another --output FILE.\n";
         return 1;
     }
     Recorder recorder(std::get<RecordingOutput>(std::move(created)));
     const std::string output_name = request.output.value_or("the standard output");
-    if (auto failure = recorder.start(serial_link.frame_sinks[recorder_sink], {request.port, utc_timestamp()})) {
-        close_port();
+    if (auto failure = recorder.start(link.frame_sinks[recorder_sink], {request.port, utc_timestamp()})) {
+        close_port(link);
         err << "varnet record: " << *failure << '\n';
         return 1;
     }
-    const int status = record_until_done(request, recorder, err);
+    const int status = record_until_done(request, link, recorder, err);
     // The reader ends first, so that stopping the recorder writes every frame it handed over.
-    close_port();
+    close_port(link);
     recorder.stop();
     const RecorderStatus end = recorder.status();
     report_end(end, output_name, err);

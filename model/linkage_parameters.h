@@ -37,9 +37,6 @@ struct LinkageParameters {
     bool geom_dirty = true;
 };
 
-// The process-wide parameters, edited by the Geometry and Parameters windows.
-extern LinkageParameters linkage_params;
-
 // Degrees to radians as every trigonometric step of the solver has always used it.
 // Deliberately not pi/180 (0.017453292519943295): the published figures of the
 // analyser depend on this factor.

@@ -1,39 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "linkage_solver.h"
 
-#include "platform/number_format.h"
-
 #include <cmath>
 
 namespace varnet {
 
-LinkageState linkage;
-LinkageHooks* linkage_hooks = nullptr;
-
 namespace {
-
-LinkageHooks silent_hooks;
-
-LinkageHooks& hooks_or_silent(LinkageHooks* hooks) { return hooks ? *hooks : silent_hooks; }
 
 // The cosine at the hinge must stay within this bound; beyond it the rod would have to
 // lie almost along the horn and the pose is treated as out of reach.
 constexpr double hinge_cosine_limit = 0.95;
 
-void show_input_readouts(const LinkageState& s, LinkageHooks& hooks) {
-    const InputSignal input = input_signal(s.servo_angle);
-    hooks.show_monitored_channel();
-    hooks.show_readout(Readout::ac_label, input.degrees);
-    hooks.show_readout(Readout::ac_perc_label, input.percent);
-    hooks.show_readout(Readout::ac_micro_label, input.micros);
-}
-
 // Both bounds are valid positions. Written as "inside" so that a NaN angle fails.
 bool arm_in_range(const LinkageState& s) { return s.arm_angle >= s.arm_min && s.arm_angle <= s.arm_max; }
 
-void fail(LinkageState& s, LinkageHooks& hooks) {
+SolveStatus fail(LinkageState& s, SolveStatus why) {
     s.linkage_error = true;
-    hooks.show_error_label(true);
+    return why;
 }
 
 // Absolute angle of the horn that keeps the rod's length, from the arm tip's place
@@ -69,32 +52,7 @@ double surface_throw(const LinkageParameters& p, const LinkageState& s) {
     return std::sin(s.surf_angle * deg2rad) * p.lv.value;
 }
 
-std::string readout_text(Readout readout, double value, std::string_view decimal_separator) {
-    switch (readout) {
-    case Readout::ac_label:
-    case Readout::ac_perc_label:
-    case Readout::ac_micro_label:
-        return format_fixed(value, 0, decimal_separator);
-    case Readout::avolet_label:
-    case Readout::DebatV:
-    case Readout::Force_label:
-        return format_fixed(value, 1, decimal_separator);
-    case Readout::Torq_label:
-        return format_int(static_cast<long long>(std::trunc(value)));
-    }
-    return {};
-}
-
-void reset_linkage_model() {
-    linkage_params = LinkageParameters{};
-    linkage = LinkageState{};
-}
-
-void rest_layout() { rest_layout(linkage_params, linkage, linkage_hooks); }
-
-void rest_layout(const LinkageParameters& p, LinkageState& s, LinkageHooks* hooks_ptr) {
-    LinkageHooks& hooks = hooks_or_silent(hooks_ptr);
-    s.view_height = hooks.linkage_view_height();
+void rest_layout(const LinkageParameters& p, LinkageState& s) {
     s.servo_x = hinge_x - p.hoff.value;
     s.servo_y = hinge_y - p.voff.value;
     s.arm_tip_x = s.servo_x + p.lc.value * std::cos(p.abc.value * deg2rad);
@@ -102,16 +60,9 @@ void rest_layout(const LinkageParameters& p, LinkageState& s, LinkageHooks* hook
     s.horn_tip_x = hinge_x + p.lg.value * std::cos(p.ag.value * deg2rad);
     s.horn_tip_y = hinge_y + p.lg.value * std::sin(p.ag.value * deg2rad);
     s.rod_length = point_distance(s.arm_tip_x, s.arm_tip_y, s.horn_tip_x, s.horn_tip_y);
-    hooks.show_readout(Readout::Torq_label, std::trunc(p.torq.value));
-    // Last, because moving the bar may solve and redraw at once with what was set above.
-    hooks.set_servoman_position(0);
 }
 
-void solve_linkage() { solve_linkage(linkage_params, linkage, linkage_hooks); }
-
-void solve_linkage(const LinkageParameters& p, LinkageState& s, LinkageHooks* hooks_ptr) {
-    LinkageHooks& hooks = hooks_or_silent(hooks_ptr);
-    show_input_readouts(s, hooks);
+SolveStatus solve_linkage(const LinkageParameters& p, LinkageState& s) {
     s.linkage_error = false;
 
     // An arm past its rest angle of 180 works in the lower half turn.
@@ -123,18 +74,16 @@ void solve_linkage(const LinkageParameters& p, LinkageState& s, LinkageHooks* ho
         s.arm_max = 350.0;
     }
     s.arm_angle = p.abc.value - 90.0 + s.servo_angle;
-    if (!arm_in_range(s)) return fail(s, hooks);
-    hooks.show_error_label(false);
+    if (!arm_in_range(s)) return fail(s, SolveStatus::arm_range);
 
     s.arm_tip_x = s.servo_x + p.lc.value * std::cos(s.arm_angle * deg2rad);
     s.arm_tip_y = s.servo_y + p.lc.value * std::sin(s.arm_angle * deg2rad);
     s.tip_dist = point_distance(s.arm_tip_x, s.arm_tip_y, hinge_x, hinge_y);
     // An arm tip on the hinge leaves the triangle at the hinge undefined: out of reach.
-    if (s.tip_dist == 0.0) return fail(s, hooks);
+    if (s.tip_dist == 0.0) return fail(s, SolveStatus::unreachable);
     const double c = hinge_cosine(p.lg.value, s.tip_dist, s.rod_length);
     // Written as "not inside" so that a NaN (a zero-length horn) fails too.
-    if (!(c >= -hinge_cosine_limit && c <= hinge_cosine_limit)) return fail(s, hooks);
-    hooks.show_error_label(false);
+    if (!(c >= -hinge_cosine_limit && c <= hinge_cosine_limit)) return fail(s, SolveStatus::unreachable);
 
     s.hinge_angle = std::acos(c) / deg2rad;
     s.horn_angle = horn_angle_for(s);
@@ -143,8 +92,6 @@ void solve_linkage(const LinkageParameters& p, LinkageState& s, LinkageHooks* ho
     s.surf_angle = s.horn_angle - p.ag.value;
     s.surf_tip_x = hinge_x + p.lv.value * std::cos(s.surf_angle * deg2rad);
     s.surf_tip_y = hinge_y + p.lv.value * std::sin(s.surf_angle * deg2rad);
-    hooks.show_readout(Readout::avolet_label, s.surf_angle);
-    hooks.show_readout(Readout::DebatV, surface_throw(p, s));
 
     // The rod's direction from arm tip to horn tip, entered with a negative sign, so that
     // each cosine below is the sine of the angle between that arm and the rod: the share
@@ -156,8 +103,7 @@ void solve_linkage(const LinkageParameters& p, LinkageState& s, LinkageHooks* ho
                      std::cos(s.horn_rod_angle * deg2rad);
     s.torque_out = s.torque_ratio * p.torq.value;
     s.edge_force = s.torque_out / p.lv.value * 10.0;  // N.cm over mm gives newtons
-    hooks.show_readout(Readout::Force_label, s.edge_force);
-    hooks.valid_pose_solved();
+    return SolveStatus::ok;
 }
 
 SolveStatus solve_status(const LinkageState& s) {
@@ -165,15 +111,25 @@ SolveStatus solve_status(const LinkageState& s) {
     return arm_in_range(s) ? SolveStatus::unreachable : SolveStatus::arm_range;
 }
 
-void sweep_servo_travel(const LinkageParameters& params, LinkageState& state, LinkageHooks* hooks,
+void sweep_servo_travel(const LinkageParameters& params, LinkageState& state,
                         const std::function<void(double servo_angle)>& after_solve) {
     // A running sum, never recomputed from a counter: its rounding keeps the 901st angle
     // just below 135 so that it is still plotted.
     for (double a = 45.0; a <= 135.0; a += 0.1) {
         state.servo_angle = a;
-        solve_linkage(params, state, hooks);
+        solve_linkage(params, state);
         after_solve(a);
     }
+}
+
+std::vector<CharacteristicPoint> characteristic_sweep(const LinkageParameters& params, LinkageState& state) {
+    std::vector<CharacteristicPoint> points;
+    points.reserve(901);  // the sweep's steps
+    sweep_servo_travel(params, state, [&](double servo_angle) {
+        points.push_back({servo_angle, !state.linkage_error, state.surf_angle, state.torque_ratio});
+    });
+    state.servo_angle = 90.0;
+    return points;
 }
 
 }  // namespace varnet

@@ -6,8 +6,7 @@
 #include "model/linkage_parameters.h"
 
 #include <functional>
-#include <string>
-#include <string_view>
+#include <vector>
 
 namespace varnet {
 
@@ -32,54 +31,7 @@ struct LinkageState {
     double torque_out = 0;   // N.cm at the horn
     double edge_force = 0;   // N at the trailing edge
     bool linkage_error = false;  // the last solve found no valid pose
-    int view_height = 0;     // pixel height of the linkage view, to turn y over
 };
-
-// The process-wide linkage, solved on the user-interface thread only.
-extern LinkageState linkage;
-
-// The main-window read-outs the solver writes.
-enum class Readout {
-    ac_label,        // 90 - servo angle, no decimals
-    ac_perc_label,   // the same as a percentage of 45 degrees, no decimals
-    ac_micro_label,  // the equivalent pulse width in microseconds, no decimals
-    avolet_label,    // surface angle, one decimal
-    DebatV,          // throw of the trailing edge in mm, one decimal
-    Force_label,     // force at the trailing edge in N, one decimal
-    Torq_label,      // servo torque truncated toward zero, as an integer
-};
-
-// Text of a read-out for its value, as the main window shows it.
-std::string readout_text(Readout readout, double value, std::string_view decimal_separator);
-
-// What the solver shows and moves outside the model. The desktop program puts the
-// values on its controls; tests and the command line record them. The model never
-// formats a read-out itself: a listener that shows it calls readout_text, so a sweep
-// with nobody watching costs no formatting.
-class LinkageHooks {
-public:
-    virtual ~LinkageHooks() = default;
-    // Pixel height of the linkage view, recorded by rest_layout.
-    virtual int linkage_view_height() const { return 400; }
-    virtual void show_readout(Readout, double /*value*/) {}
-    // The monitored channel's number is shown with every solve; the application knows it.
-    virtual void show_monitored_channel() {}
-    virtual void show_error_label(bool /*visible*/) {}
-    // Moves the manual servo scroll bar. A listener whose bar really moves runs the
-    // bar's change handling (solve and redraw) before it returns, so rest_layout and
-    // solve_linkage must cope with being re-entered from here.
-    virtual void set_servoman_position(int /*position*/) {}
-    // The end of every solve that found a valid pose: the chart moves its markers
-    // (when it has been built).
-    virtual void valid_pose_solved() {}
-};
-
-// The hooks of the process-wide linkage; null means nobody listens.
-extern LinkageHooks* linkage_hooks;
-
-// The process-wide parameters and linkage back to their start values, with a geometry
-// rebuild pending. The hooks stay as they are.
-void reset_linkage_model();
 
 // Angles become percent of the servo's 45-degree half travel by this factor, multiplied
 // rather than divided by 45: the published figures depend on the rounding of the factor.
@@ -104,23 +56,38 @@ double hinge_cosine(double lg, double tip_dist, double rod_length);
 double surface_throw(const LinkageParameters& params, const LinkageState& state);
 
 // Fixes the servo shaft, the rest pose and the rod length from the parameters.
-void rest_layout();
-void rest_layout(const LinkageParameters& params, LinkageState& state, LinkageHooks* hooks);
+void rest_layout(const LinkageParameters& params, LinkageState& state);
+
+// Why a solve failed, or that it did not.
+enum class SolveStatus { ok, arm_range, unreachable };
 
 // Solves the pose for state.servo_angle. A pose out of reach sets linkage_error and
-// leaves the previous pose and surface read-outs as they were.
-void solve_linkage();
-void solve_linkage(const LinkageParameters& params, LinkageState& state, LinkageHooks* hooks);
+// leaves the previous pose and surface figures as they were, so that whoever shows them
+// keeps showing the last valid pose.
+SolveStatus solve_linkage(const LinkageParameters& params, LinkageState& state);
 
 // Why the last solve failed, read from what it left.
-enum class SolveStatus { ok, arm_range, unreachable };
 SolveStatus solve_status(const LinkageState& state);
 
 // The servo travel as the characteristic chart sweeps it: from 45 degrees, a running
 // double sum of 0.1 steps while it stays at or below 135, which gives 901 angles, the
 // last 134.99999999999625. Each angle is solved and then handed to after_solve. The
 // servo angle is left at the last step: the caller decides what follows.
-void sweep_servo_travel(const LinkageParameters& params, LinkageState& state, LinkageHooks* hooks,
+void sweep_servo_travel(const LinkageParameters& params, LinkageState& state,
                         const std::function<void(double servo_angle)>& after_solve);
+
+// One step of the characteristic sweep: the commanded angle and, where the pose was
+// valid, the surface angle and torque ratio it gave.
+struct CharacteristicPoint {
+    double servo_angle;
+    bool valid;
+    double surf_angle;
+    double torque_ratio;
+};
+
+// The characteristic over the whole travel, swept on `state` as the chart has always
+// swept it: the state is left as the last step solved it, with the servo back at the
+// centre (90 degrees), so that a caller that wants the current pose solves again.
+std::vector<CharacteristicPoint> characteristic_sweep(const LinkageParameters& params, LinkageState& state);
 
 }  // namespace varnet

@@ -85,10 +85,10 @@ AirLoad air_load(const AirLoadInputs& in, const LinkageParameters& p, const Link
 
 LoadPeak load_peak_over_travel(const AirLoadInputs& in, const LinkageParameters& p) {
     LinkageState state;
-    rest_layout(p, state, nullptr);
+    rest_layout(p, state);
     LoadPeak peak;
     bool found = false;
-    sweep_servo_travel(p, state, nullptr, [&](double servo_angle) {
+    sweep_servo_travel(p, state, [&](double servo_angle) {
         if (state.linkage_error) return;
         const double needed = air_load(in, p, state, linkage_statics(p, state)).servo_torque_needed_ncm;
         if (found && needed <= peak.servo_torque_needed_ncm) return;

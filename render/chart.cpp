@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/chart.h"
 
-#include "model/linkage_solver.h"
 #include "render/view_images.h"
 
 namespace varnet {
-
-ChartState chart;
 
 namespace {
 
@@ -25,9 +22,11 @@ int input_percent(double servo_angle) { return pixel(input_signal(servo_angle).p
 int surface_percent(double surf_angle) { return pixel(-surf_angle * one_45th * 100.0); }
 int torque_percent(double torque_ratio) { return pixel(torque_ratio * 0.5 * 200.0); }
 
-int chart_x(int x_percent) { return chart.chart_org_x + x_percent; }
-int surface_y(int y_percent) { return chart.chart_height - chart.chart_org_y - y_percent; }
-int torque_y(int t_percent) { return chart.chart_height - torque_zero_above_bottom - t_percent; }
+int chart_x(const ChartState& chart, int x_percent) { return chart.chart_org_x + x_percent; }
+int surface_y(const ChartState& chart, int y_percent) { return chart.chart_height - chart.chart_org_y - y_percent; }
+int torque_y(const ChartState& chart, int t_percent) {
+    return chart.chart_height - torque_zero_above_bottom - t_percent;
+}
 
 struct ChartLine {
     int x1, y1, x2, y2;
@@ -40,59 +39,51 @@ constexpr ChartLine chart_grid[] = {
     {-125, 0, 125, 0},      {-125, -100, 125, -100}, {-125, 100, 125, 100},
 };
 
-void plot_curve_points(Canvas& canvas, double servo_angle) {
-    const int x = chart_x(input_percent(servo_angle));
-    canvas.set_pixel(x, surface_y(surface_percent(linkage.surf_angle)), clGreen);
-    canvas.set_pixel(x, torque_y(torque_percent(linkage.torque_ratio)), clBlue);
+void plot_curve_points(const ChartState& chart, Canvas& canvas, const CharacteristicPoint& point) {
+    const int x = chart_x(chart, input_percent(point.servo_angle));
+    canvas.set_pixel(x, surface_y(chart, surface_percent(point.surf_angle)), clGreen);
+    canvas.set_pixel(x, torque_y(chart, torque_percent(point.torque_ratio)), clBlue);
 }
 
 }  // namespace
 
-void clear_chart() {
-    paint_white(view_images.chart);
-    view_images.chart.set_pen_color(clBlack);
+void clear_chart(Canvas& canvas) {
+    paint_white(canvas);
+    canvas.set_pen_color(clBlack);
 }
 
-void build_chart() {
-    chart.chart_ready = false;  // the sweep's own solves must not move the markers
+void draw_chart(ChartState& chart, Canvas& canvas, const std::vector<CharacteristicPoint>& points) {
     chart.first_marker = true;
-    Canvas& canvas = view_images.chart;
     chart.chart_height = canvas.height();
-
     canvas.set_pen_color(clBlack);
-    for (const ChartLine& line : chart_grid) draw_chart_line(line.x1, line.y1, line.x2, line.y2);
-
-    // A step whose solve fails plots nothing and leaves a gap in both curves.
-    sweep_servo_travel(linkage_params, linkage, linkage_hooks, [&canvas](double servo_angle) {
-        if (!linkage.linkage_error) plot_curve_points(canvas, servo_angle);
-    });
-    linkage.servo_angle = 90.0;
+    for (const ChartLine& line : chart_grid) draw_chart_line(chart, canvas, line.x1, line.y1, line.x2, line.y2);
+    for (const CharacteristicPoint& point : points) {
+        if (point.valid) plot_curve_points(chart, canvas, point);
+    }
     chart.chart_ready = true;
 }
 
-void draw_chart_line(int x1, int y1, int x2, int y2) {
-    Canvas& canvas = view_images.chart;
-    canvas.move_to(chart_x(x1), surface_y(y1));
-    canvas.line_to(chart_x(x2), surface_y(y2));
+void draw_chart_line(const ChartState& chart, Canvas& canvas, int x1, int y1, int x2, int y2) {
+    canvas.move_to(chart_x(chart, x1), surface_y(chart, y1));
+    canvas.line_to(chart_x(chart, x2), surface_y(chart, y2));
 }
 
-void draw_chart_markers() {
-    Canvas& canvas = view_images.chart;
+void draw_chart_markers(ChartState& chart, Canvas& canvas, const LinkageState& pose) {
     if (chart.first_marker) {
         chart.first_marker = false;
     } else {
-        draw_dot(canvas, clSilver, chart_x(chart.mark_x), surface_y(chart.mark_y));
-        draw_dot(canvas, clSilver, chart_x(chart.mark_x), torque_y(chart.mark_torque));
+        draw_dot(canvas, clSilver, chart_x(chart, chart.mark_x), surface_y(chart, chart.mark_y));
+        draw_dot(canvas, clSilver, chart_x(chart, chart.mark_x), torque_y(chart, chart.mark_torque));
     }
-    chart.mark_x = input_percent(linkage.servo_angle);
-    chart.mark_y = surface_percent(linkage.surf_angle);
-    draw_dot(canvas, clRed, chart_x(chart.mark_x), surface_y(chart.mark_y));
-    chart.mark_torque = torque_percent(linkage.torque_ratio);
-    draw_dot(canvas, clRed, chart_x(chart.mark_x), torque_y(chart.mark_torque));
+    chart.mark_x = input_percent(pose.servo_angle);
+    chart.mark_y = surface_percent(pose.surf_angle);
+    draw_dot(canvas, clRed, chart_x(chart, chart.mark_x), surface_y(chart, chart.mark_y));
+    chart.mark_torque = torque_percent(pose.torque_ratio);
+    draw_dot(canvas, clRed, chart_x(chart, chart.mark_x), torque_y(chart, chart.mark_torque));
 }
 
-void draw_chart_markers_if_ready() {
-    if (chart.chart_ready) draw_chart_markers();
+void draw_chart_markers_if_ready(ChartState& chart, Canvas& canvas, const LinkageState& pose) {
+    if (chart.chart_ready) draw_chart_markers(chart, canvas, pose);
 }
 
 }  // namespace varnet

@@ -1,9 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/linkage_view.h"
 
-#include "model/linkage_solver.h"
-#include "render/view_images.h"
-
 #include <array>
 
 namespace varnet {
@@ -45,7 +42,7 @@ void draw_grid(Canvas& canvas) {
 
 // Arm, rod and horn as one pen path, then the surface from the hinge. Model y points up.
 void draw_mechanism(Canvas& canvas, const LinkageState& s) {
-    const double height = s.view_height;
+    const double height = canvas.height();
     canvas.set_pen_color(s.linkage_error ? clRed : clBlack);
     canvas.move_to(pixel(s.servo_x), pixel(height - s.servo_y));
     canvas.line_to(pixel(s.arm_tip_x), pixel(height - s.arm_tip_y));
@@ -76,29 +73,29 @@ void draw_multi_servo_sketch(Canvas& canvas) {
 }
 
 // The fixed parts, drawn again only when a parameter they depend on changed.
-void draw_backdrop_for(const LinkageParameters& p) {
+void draw_backdrop_for(ViewImages& images, const LinkageParameters& p) {
     const std::array<double, 4> drawn_for{p.scale.value, p.resolution.value, p.hoff.value, p.voff.value};
-    if (view_images.backdrop_drawn_for == drawn_for) return;
-    Canvas& backdrop = view_images.linkage_backdrop;
+    if (images.backdrop_drawn_for == drawn_for) return;
+    Canvas& backdrop = images.linkage_backdrop;
     paint_white(backdrop);
     draw_ruler(backdrop, p);
     draw_grid(backdrop);
     draw_dot(backdrop, clRed, hinge_x, hinge_y);
     // A positive voff places the servo shaft below the hinge line.
     draw_dot(backdrop, clBlue, hinge_x - p.hoff.value, hinge_y + p.voff.value);
-    view_images.backdrop_drawn_for = drawn_for;
+    images.backdrop_drawn_for = drawn_for;
 }
 
 }  // namespace
 
-void draw_linkage_view() {
-    draw_backdrop_for(linkage_params);
-    Canvas& view = view_images.linkage_view;
-    view.restore(view_images.linkage_backdrop);
-    draw_mechanism(view, linkage);
+void draw_linkage_view(ViewImages& images, const LinkageParameters& params, const LinkageState& pose) {
+    draw_backdrop_for(images, params);
+    Canvas& view = images.linkage_view;
+    view.restore(images.linkage_backdrop);
+    draw_mechanism(view, pose);
 
     // A hidden window keeps the last sketch it received.
-    if (view_images.multi_servo_visible) draw_multi_servo_sketch(view_images.multi_servo);
+    if (images.multi_servo_visible) draw_multi_servo_sketch(images.multi_servo);
 }
 
 }  // namespace varnet

@@ -4,15 +4,18 @@
 // servo arm, push rod, control horn and surface, around them a ten-centimetre ruler and
 // a grid of 100-pixel squares through the hinge; and the multi-servo sketch.
 
+#include "model/linkage_solver.h"
+#include "render/view_images.h"
+
 namespace varnet {
 
 inline constexpr double mm_per_inch = 25.4;
 inline constexpr double ruler_x = 300.0;  // left end of the ruler
 inline constexpr double ruler_y = 380.0;  // its upper line; the lower line and ticks end 6 lower
 
-// Draws the pose the solver stored last into view_images.linkage_view and, while the
-// multi-servo window is visible, the sketch into view_images.multi_servo. It only draws:
-// it never solves and never rebuilds a changed geometry, which its callers do first.
-void draw_linkage_view();
+// Draws `pose` into images.linkage_view and, while the multi-servo window is visible,
+// the sketch into images.multi_servo. It only draws: it never solves and never rebuilds
+// a changed geometry, which its callers do first.
+void draw_linkage_view(ViewImages& images, const LinkageParameters& params, const LinkageState& pose);
 
 }  // namespace varnet

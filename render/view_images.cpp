@@ -1,22 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render/view_images.h"
 
-#include "render/chart.h"
-
 namespace varnet {
-
-ViewImages view_images;
-
-void reset_view_state() {
-    chart = ChartState{};
-    // Painted over rather than replaced: the windows show these images in place.
-    paint_white(view_images.linkage_view);
-    paint_white(view_images.linkage_backdrop);
-    view_images.backdrop_drawn_for.reset();
-    paint_white(view_images.chart);
-    paint_white(view_images.multi_servo);
-    view_images.multi_servo_visible = false;
-}
 
 void paint_white(Canvas& canvas) {
     canvas.set_pen_color(clWhite);

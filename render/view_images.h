@@ -10,6 +10,7 @@
 
 namespace varnet {
 
+// A new set is white, without a backdrop, the sketch hidden.
 struct ViewImages {
     Canvas linkage_view{580, 400};  // the main window's side view of the linkage
     // The side view's parts that stay while the servo moves (ruler, grid, hinge, servo
@@ -23,11 +24,6 @@ struct ViewImages {
     // is drawn only while somebody can see it.
     bool multi_servo_visible = false;
 };
-
-extern ViewImages view_images;
-
-// The chart and the three pictures as at start: unbuilt, white, sketch hidden.
-void reset_view_state();
 
 // Pen and brush white, the whole image filled: the start of every full repaint.
 void paint_white(Canvas& canvas);

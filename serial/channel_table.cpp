@@ -3,7 +3,6 @@
 
 namespace varnet {
 
-ChannelTable channel_table;
 
 void reset_channel_table(ChannelTable& table) {
     for (auto& value : table.chan_raw) value = centre_value;

@@ -49,9 +49,6 @@ struct ChannelTable {
     std::atomic<std::uint64_t> frames_completed;
 };
 
-// The process-wide table of the analyser.
-extern ChannelTable channel_table;
-
 // Applies one byte read from the cable to the table (reader thread).
 void decode_channel_byte(ChannelTable& table, std::uint8_t byte);
 

@@ -3,15 +3,23 @@
 
 #include "serial/frame_queue.h"
 
-#include <algorithm>
-
 namespace varnet {
 
 namespace {
 
 constexpr auto relaxed = std::memory_order_relaxed;
 
-void add_one(std::atomic<std::uint64_t>& counter) { counter.store(counter.load(relaxed) + 1, relaxed); }
+void add(std::atomic<std::uint64_t>& counter, std::uint64_t amount) {
+    counter.store(counter.load(relaxed) + amount, relaxed);
+}
+
+void hand_to_sinks(std::span<const ReceivedFrame> frames, const FrameSinks& sinks) {
+    for (const ReceivedFrame& frame : frames) {
+        for (FrameQueue* sink : sinks) {
+            if (sink) sink->push(frame);
+        }
+    }
+}
 
 }  // namespace
 
@@ -21,73 +29,27 @@ void LinkHealth::reset() {
     counters_.bad_frames.store(0, relaxed);
     counters_.last_frame_ticks.store(0, relaxed);
     counters_.frame_length.store(channel_count, relaxed);
-    synced_ = false;
-    run_ = {};
-    held_count_ = 0;
 }
 
-void LinkHealth::count_byte(std::uint8_t byte, LinkClock::time_point arrival, const FrameSinks& sinks) {
-    add_one(counters_.bytes);
-    if (byte == sync_byte) {
-        if (synced_) judge_run(sinks);
-        synced_ = true;
-        run_.length = 0;
-        run_.too_long = false;
-        return;
-    }
-    // Before the first sync the bytes are the tail of a frame that was under way when
-    // the port opened: nothing to judge.
-    if (!synced_ || run_.too_long) return;
-    if (run_.length == channel_count) {
-        // More data bytes than any frame holds: bad now, whatever follows, so that a
-        // stream that has lost its sync bytes shows up at once rather than at the next sync.
-        run_.too_long = true;
-        break_streak();
-        add_one(counters_.bad_frames);
-        return;
-    }
-    run_.frame.channels[run_.length++] = byte;
-    run_.frame.arrival = arrival;
+void LinkHealth::count_byte(const JudgedRuns& judged) {
+    add(counters_.bytes, 1);
+    if (judged.bad > 0) add(counters_.bad_frames, static_cast<std::uint64_t>(judged.bad));
+    if (judged.learned_length != 0) counters_.frame_length.store(judged.learned_length, relaxed);
+    if (!judged.complete.empty()) count_complete(judged.complete);
 }
 
-void LinkHealth::judge_run(const FrameSinks& sinks) {
-    if (run_.too_long) return;  // counted when it overran
-    const int length = run_.length;
-    if (length == 0) {
-        break_streak();
-        add_one(counters_.bad_frames);
-        return;
-    }
-    run_.frame.length = static_cast<std::uint8_t>(length);
-    std::fill(run_.frame.channels.begin() + length, run_.frame.channels.end(), std::uint8_t{0});
-    if (length == counters_.frame_length.load(relaxed)) {
-        break_streak();
-        complete(run_.frame, sinks);
-        return;
-    }
-    if (held_count_ > 0 && held_[0].length != length) break_streak();
-    if (held_count_ + 1 < runs_to_adopt_length) {
-        held_[held_count_++] = run_.frame;
-        return;
-    }
-    // The third run of the same new length in a row: the transmitter sends it steadily.
-    counters_.frame_length.store(length, relaxed);
-    for (int i = 0; i < held_count_; ++i) complete(held_[i], sinks);
-    held_count_ = 0;
-    complete(run_.frame, sinks);
+void LinkHealth::count_complete(std::span<const ReceivedFrame> frames) {
+    add(counters_.frames, frames.size());
+    counters_.last_frame_ticks.store(frames.back().arrival.time_since_epoch().count(), relaxed);
 }
 
-void LinkHealth::break_streak() {
-    counters_.bad_frames.store(counters_.bad_frames.load(relaxed) + static_cast<std::uint64_t>(held_count_), relaxed);
-    held_count_ = 0;
-}
-
-void LinkHealth::complete(const ReceivedFrame& frame, const FrameSinks& sinks) {
-    counters_.last_frame_ticks.store(frame.arrival.time_since_epoch().count(), relaxed);
-    add_one(counters_.frames);
-    for (FrameQueue* sink : sinks) {
-        if (sink) sink->push(frame);
-    }
+void receive_byte(std::uint8_t byte, LinkClock::time_point arrival, FrameAssembler& assembler, LinkHealth& health,
+                  const FrameSinks& sinks) {
+    const JudgedRuns judged = assembler.take_byte(byte, arrival);
+    // Counted before they are handed on, so that a listener never holds a frame the
+    // counters do not have yet.
+    health.count_byte(judged);
+    hand_to_sinks(judged.complete, sinks);
 }
 
 LinkStatus LinkRates::sample(const LinkCounters& counters, LinkClock::time_point now) {

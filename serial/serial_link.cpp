@@ -3,8 +3,6 @@
 
 namespace varnet {
 
-SerialLink serial_link;
-
 std::optional<OpenFailure> open_port(SerialLink& link, ChannelTable& table) {
     if (auto failure = link.comm_handle.open(link.port_name)) return failure;
     link.comm_handle.save_settings();
@@ -32,13 +30,6 @@ void close_port(SerialLink& link) {
     link.comm_handle.restore_settings();
     link.comm_handle.close();
     link.comm_open = false;
-}
-
-void reset_serial_link(SerialLink& link) {
-    link.port_name = first_port_name;
-    link.comm_open = false;
-    link.device_lost = false;
-    link.health.reset();
 }
 
 }  // namespace varnet

@@ -41,21 +41,15 @@ struct SerialLink {
     std::array<std::atomic<FrameQueue*>, frame_sink_count> frame_sinks{};
 };
 
-// The process-wide link of the analyser.
-extern SerialLink serial_link;
-
 // Opens link.port_name, 19200 baud 8N1, and starts the reader decoding into `table`.
 // On failure says why (see OpenFailure), leaves comm_open false and starts nothing.
 // Main thread.
-std::optional<OpenFailure> open_port(SerialLink& link = serial_link, ChannelTable& table = channel_table);
+std::optional<OpenFailure> open_port(SerialLink& link, ChannelTable& table);
 
 // Stops the reader (at once, even on a silent line or after the device has gone),
 // puts the port's settings back, closes it and leaves comm_open false. Does nothing
 // when no reader was started. Main thread.
-void close_port(SerialLink& link = serial_link);
+void close_port(SerialLink& link);
 
-// The link's settings back to a new program's: the first port chosen, nothing open.
-// Only while the port is closed.
-void reset_serial_link(SerialLink& link);
 
 }  // namespace varnet

@@ -6,18 +6,13 @@
 
 namespace varnet {
 
-std::function<QString(FileDialogKind kind, const QString& caption)> file_dialog_override;
-std::function<UnsavedAnswer(const QString& text, const QString& caption)> unsaved_question_override;
-
-QString ask_file_name(FileDialogKind kind, QWidget* parent, const QString& caption, const QString& filter,
-                      const QString& start) {
-    if (file_dialog_override) return file_dialog_override(kind, caption);
+QString FileDialogs::choose_file(FileDialogKind kind, QWidget* parent, const QString& caption, const QString& filter,
+                                const QString& start) {
     return kind == FileDialogKind::open ? QFileDialog::getOpenFileName(parent, caption, start, filter)
                                         : QFileDialog::getSaveFileName(parent, caption, start, filter);
 }
 
-UnsavedAnswer ask_about_unsaved_changes(QWidget* parent, const QString& text, const QString& caption) {
-    if (unsaved_question_override) return unsaved_question_override(text, caption);
+UnsavedAnswer FileDialogs::ask_about_unsaved_changes(QWidget* parent, const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                     parent);
     box.setDefaultButton(QMessageBox::Save);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "form_print.h"
 
-#include <QCoreApplication>
+#include "widgets/message_box.h"
+
 #include <QDialogButtonBox>
 #include <QMenuBar>
 #include <QPainter>
@@ -16,12 +17,6 @@
 namespace varnet {
 
 namespace {
-
-std::unique_ptr<QPrinter> shared_printer;
-
-// The print plug-in is unloaded with the application object, so the printer must be
-// gone before that.
-void release_printer() { shared_printer.reset(); }
 
 // Without a printer Qt falls back to writing PDF, which needs a file to write to.
 bool has_printer(const QPrinter& printer) {
@@ -62,24 +57,31 @@ void name_confirm_button(QPrintDialog& dialog) {
 
 }  // namespace
 
-QPrinter& form_printer() {
-    if (!shared_printer) {
-        shared_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        qAddPostRoutine(release_printer);
-    }
-    return *shared_printer;
+FormPrinter::FormPrinter(MessageSink& messages) : messages_(messages) {}
+
+// The print plug-in is unloaded with the application object: whoever owns the printer
+// goes before that.
+FormPrinter::~FormPrinter() = default;
+
+QPrinter& FormPrinter::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
 }
 
-void printer_setup(QWidget* parent) {
-    QPrintDialog dialog(&form_printer(), parent);
+void FormPrinter::choose_printer(QWidget* parent) {
+    QPrintDialog dialog(&printer(), parent);
     dialog.setWindowTitle("Printer Setup");
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     name_confirm_button(dialog);
     dialog.exec();
 }
 
-std::optional<QString> print_form(QWidget& form) {
-    QPrinter& printer = form_printer();
+void FormPrinter::print_window(QWidget& form) {
+    if (const auto failure = print_form(form)) messages_.show_message(*failure, "Print");
+}
+
+std::optional<QString> FormPrinter::print_form(QWidget& form) {
+    QPrinter& printer = this->printer();
     const QString window = QString("the window \"%1\"").arg(form.windowTitle());
     if (!has_printer(printer)) {
         return QString("No printer is installed on this computer, so %1 could not be printed. Install a printer, "

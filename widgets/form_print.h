@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -12,18 +13,39 @@ class QWidget;
 
 namespace varnet {
 
-// The process-wide printer. It starts as the system's default printer; printer_setup
-// changes it for every later print. Tests point it at a PDF file (QPrinter::PdfFormat
-// with an output file name) to print through the same path.
-QPrinter& form_printer();
+class MessageSink;
 
-// Lets the user choose the printer and its settings for every later print. Cancelling
-// keeps the printer as it was.
-void printer_setup(QWidget* parent);
+class FormPrinter {
+public:
+    // Failures of the Print commands go to `messages`.
+    explicit FormPrinter(MessageSink& messages);
+    ~FormPrinter();
+    FormPrinter(const FormPrinter&) = delete;
+    FormPrinter& operator=(const FormPrinter&) = delete;
 
-// Prints the window's client area (without its menu bar) on one page of form_printer(),
-// at the physical size it has on the screen, shrunk only when it would not fit the page.
-// Returns what went wrong, in words for the user, or nothing when the page was printed.
-std::optional<QString> print_form(QWidget& form);
+    // The printer of every Print command. It starts as the system's default printer;
+    // choose_printer changes it for every later print. Tests point it at a PDF file
+    // (QPrinter::PdfFormat with an output file name) to print through the same path.
+    QPrinter& printer();
+
+    // Lets the user choose the printer and its settings for every later print.
+    // Cancelling keeps the printer as it was.
+    void choose_printer(QWidget* parent);
+
+    // Prints the window's client area (without its menu bar) on one page of printer(),
+    // at the physical size it has on the screen, shrunk only when it would not fit the
+    // page. Returns what went wrong, in words for the user, or nothing when the page was
+    // printed.
+    std::optional<QString> print_form(QWidget& form);
+
+    // What a window's Print command does: print_form, and a failure said in a message
+    // box captioned "Print".
+    void print_window(QWidget& form);
+
+private:
+    MessageSink& messages_;
+    // Made on first use: asking the system for its printers takes a while.
+    std::unique_ptr<QPrinter> printer_;
+};
 
 }  // namespace varnet

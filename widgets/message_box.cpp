@@ -10,8 +10,6 @@
 
 namespace varnet {
 
-std::function<void(const QString& text, const QString& caption)> message_box_override;
-
 namespace {
 
 // A message box is as wide as its text, so a short text under a longer caption left
@@ -34,11 +32,7 @@ std::unique_ptr<QMessageBox> make_message_box(const QString& text, const QString
     return box;
 }
 
-void message_box(const QString& text, const QString& caption) {
-    if (message_box_override) {
-        message_box_override(text, caption);
-        return;
-    }
+void MessageBoxes::show_message(const QString& text, const QString& caption) {
     make_message_box(text, caption, QApplication::activeWindow())->exec();
 }
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "all_channels_window.h"
 
-#include "widgets/forms.h"
+#include "analyser/analyser.h"
 #include "serial/channel_table.h"
-#include "windows/print_window.h"
+#include "widgets/forms.h"
+#include "widgets/form_print.h"
+
+#include <QRadioButton>
 
 #include <array>
-
-AllChannelsWindow* All_servos = nullptr;
 
 namespace {
 
@@ -16,7 +17,8 @@ QString first_caption(int channel) { return channel <= 4 ? "N" : "N/A"; }
 
 }  // namespace
 
-AllChannelsWindow::AllChannelsWindow(QWidget* parent) : QDialog(parent) {
+AllChannelsWindow::AllChannelsWindow(varnet::Analyser& analyser, varnet::FormPrinter& printer, QWidget* parent)
+    : QDialog(parent), analyser_(analyser), printer_(printer) {
     ui.setupUi(this);
     varnet::fit_auto_size_labels(*this);
     // The reference lines lie over the bars and beneath the bars' control: the control
@@ -39,6 +41,8 @@ AllChannelsWindow::AllChannelsWindow(QWidget* parent) : QDialog(parent) {
     ui.NoSignal_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(ui.QuitA_b, &QPushButton::clicked, this, &AllChannelsWindow::quit);
     connect(ui.Button1, &QPushButton::clicked, this, &AllChannelsWindow::print);
+    connect(&analyser_, &varnet::Analyser::setup_taken, this, &AllChannelsWindow::show_monitored_channel);
+    show_monitored_channel();
 }
 
 void AllChannelsWindow::show_channel(int channel, int position, const QString& caption) {
@@ -48,8 +52,13 @@ void AllChannelsWindow::show_channel(int channel, int position, const QString& c
 
 void AllChannelsWindow::show_no_signal(bool missing) { ui.NoSignal_label->setVisible(missing); }
 
-void AllChannelsWindow::choose_monitored_channel(int channel) { varnet::channel_table.mon_channel = channel; }
+void AllChannelsWindow::choose_monitored_channel(int channel) { analyser_.choose_monitored_channel(channel); }
 
-void AllChannelsWindow::print() { varnet::print_window(*this); }
+void AllChannelsWindow::show_monitored_channel() {
+    const QString name = QString("RadioButton%1").arg(analyser_.monitored_channel());
+    if (auto* radio = findChild<QRadioButton*>(name)) radio->setChecked(true);
+}
+
+void AllChannelsWindow::print() { printer_.print_window(*this); }
 
 void AllChannelsWindow::quit() { hide(); }

@@ -5,12 +5,18 @@
 
 #include "ui_all_channels_window.h"
 
+namespace varnet {
+class Analyser;
+class FormPrinter;
+}  // namespace varnet
+
 #include <QDialog>
 
 class AllChannelsWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit AllChannelsWindow(QWidget* parent = nullptr);
+    // The channel chosen is the analyser's monitored channel, both ways.
+    AllChannelsWindow(varnet::Analyser& analyser, varnet::FormPrinter& printer, QWidget* parent = nullptr);
 
     // Column n (1..12) as the refresh tick writes it: the bar's position, which stops at
     // the ends of -125..125, and the percent beneath, shown in full whatever the bar does.
@@ -24,10 +30,14 @@ public:
     void show_no_signal(bool missing);
 
     void choose_monitored_channel(int channel);
+    // Checks the radio button of the analyser's monitored channel.
+    void show_monitored_channel();
     void print();
     void quit();
 
     Ui::AllChannelsWindow ui;
-};
 
-extern AllChannelsWindow* All_servos;
+private:
+    varnet::Analyser& analyser_;
+    varnet::FormPrinter& printer_;
+};

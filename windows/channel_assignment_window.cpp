@@ -8,8 +8,6 @@
 
 using namespace varnet;
 
-ChannelAssignmentWindow* Servo_assign = nullptr;
-
 namespace {
 
 constexpr int last_row = 11;

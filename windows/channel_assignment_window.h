@@ -32,5 +32,3 @@ public:
 private:
     int& current_function() { return channel_functions[static_cast<size_t>(cursor_row)]; }
 };
-
-extern ChannelAssignmentWindow* Servo_assign;

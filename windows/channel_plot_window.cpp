@@ -15,8 +15,6 @@
 
 using namespace varnet;
 
-ChannelPlotWindow* ChannelPlot = nullptr;
-
 namespace {
 
 // Ten drawings a second follow a stick smoothly; each draws only the columns the time
@@ -40,7 +38,7 @@ QPixmap colour_swatch(const QColor& colour) {
 
 }  // namespace
 
-ChannelPlotWindow::ChannelPlotWindow(QWidget* parent, SerialLink& link) : QDialog(parent), link_(link) {
+ChannelPlotWindow::ChannelPlotWindow(SerialLink& link, QWidget* parent) : QDialog(parent), link_(link) {
     ui.setupUi(this);
     build_channel_boxes();
     for (const int seconds : span_choices) ui.SpanBox->addItem(QString("%1 s").arg(seconds), seconds);

@@ -26,7 +26,7 @@ class ChannelPlotWindow : public QDialog {
     Q_OBJECT
 public:
     // Listens to `link` while it is shown.
-    explicit ChannelPlotWindow(QWidget* parent = nullptr, varnet::SerialLink& link = varnet::serial_link);
+    explicit ChannelPlotWindow(varnet::SerialLink& link, QWidget* parent = nullptr);
     ~ChannelPlotWindow() override;
 
     // Shows the window, or brings it to the front: what the View menu's item does.
@@ -65,5 +65,3 @@ private:
     QTimer drain_timer_;
     std::array<QCheckBox*, varnet::channel_count> boxes_{};
 };
-
-extern ChannelPlotWindow* ChannelPlot;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "geometry_window.h"
 
-#include "model/linkage_parameters.h"
+#include "analyser/analyser.h"
 #include "widgets/form_events.h"
 #include "platform/number_format.h"
-#include "windows/print_window.h"
+#include "widgets/form_print.h"
 
 #include <QSignalBlocker>
 
@@ -12,26 +12,9 @@
 
 using namespace varnet;
 
-GeometryWindow* Geometry = nullptr;
-
 namespace {
 
 QString whole(int value) { return QString::fromStdString(format_int(value)); }
-
-// Lengths, offsets, the distance and the torque take the bar's position as their value.
-void take_bar_value(QPushButton& reset, LinkageParameter& parameter, int position) {
-    reset.setText(whole(position));
-    parameter.value = position;
-    linkage_params.geom_dirty = true;
-}
-
-// A rest-angle bar stands at 90 degrees minus the angle, so that moving it to the right
-// turns the rest pose clockwise; its button shows the angle's offset from 90.
-void take_bar_rest_angle(QPushButton& reset, LinkageParameter& parameter, int position) {
-    reset.setText(whole(-position));
-    parameter.value = 90 - position;
-    linkage_params.geom_dirty = true;
-}
 
 // Bar positions are whole numbers; defaults are truncated toward zero to reach them.
 int default_position(const LinkageParameter& parameter) { return static_cast<int>(parameter.default_value); }
@@ -41,7 +24,8 @@ int default_rest_angle_position(const LinkageParameter& parameter) {
 
 }  // namespace
 
-GeometryWindow::GeometryWindow(QWidget* parent) : QDialog(parent) {
+GeometryWindow::GeometryWindow(Analyser& analyser, FormPrinter& printer, QWidget* parent)
+    : QDialog(parent), analyser_(analyser), printer_(printer) {
     ui.setupUi(this);
     on_form_activate(*this, [this] { show_bar_values(); });
     const auto on_change = [this](QScrollBar* bar, void (GeometryWindow::*handler)()) {
@@ -68,6 +52,21 @@ GeometryWindow::GeometryWindow(QWidget* parent) : QDialog(parent) {
     on_click(ui.B_torq, &GeometryWindow::reset_servo_torque);
     on_click(ui.Button1, &GeometryWindow::print);
     on_click(ui.Button7, &GeometryWindow::quit);
+    connect(&analyser_, &Analyser::setup_taken, this, &GeometryWindow::show_parameters);
+}
+
+const LinkageParameter& GeometryWindow::parameter(Parameter which) const { return analyser_.parameters().*which; }
+
+void GeometryWindow::take_bar_value(QPushButton& reset, Parameter parameter, int position) {
+    reset.setText(whole(position));
+    analyser_.set_parameter(parameter, position, true);
+}
+
+// Moving the bar to the right turns the rest pose clockwise; its button shows the
+// angle's offset from 90.
+void GeometryWindow::take_bar_rest_angle(QPushButton& reset, Parameter parameter, int position) {
+    reset.setText(whole(-position));
+    analyser_.set_parameter(parameter, 90 - position, true);
 }
 
 // The buttons show what the bars show, the rest angles as offsets from 90 degrees just
@@ -83,31 +82,32 @@ void GeometryWindow::show_bar_values() {
     ui.B_torq->setText(whole(ui.SB_torq->value()));
 }
 
-void GeometryWindow::take_arm_rest_angle() { take_bar_rest_angle(*ui.B_abc, linkage_params.abc, ui.SB_abc->value()); }
-void GeometryWindow::take_horn_rest_angle() { take_bar_rest_angle(*ui.B_ag, linkage_params.ag, ui.SB_ag->value()); }
-void GeometryWindow::take_arm_length() { take_bar_value(*ui.B_lc, linkage_params.lc, ui.SB_lc->value()); }
-void GeometryWindow::take_horn_length() { take_bar_value(*ui.B_lg, linkage_params.lg, ui.SB_lg->value()); }
-void GeometryWindow::take_surface_length() { take_bar_value(*ui.B_lv, linkage_params.lv, ui.SB_lv->value()); }
-void GeometryWindow::take_vertical_offset() { take_bar_value(*ui.B_voff, linkage_params.voff, ui.SB_voff->value()); }
-void GeometryWindow::take_horizontal_offset() { take_bar_value(*ui.B_hoff, linkage_params.hoff, ui.SB_hoff->value()); }
-void GeometryWindow::take_servo_torque() { take_bar_value(*ui.B_torq, linkage_params.torq, ui.SB_torq->value()); }
+void GeometryWindow::take_arm_rest_angle() { take_bar_rest_angle(*ui.B_abc, &LinkageParameters::abc, ui.SB_abc->value()); }
+void GeometryWindow::take_horn_rest_angle() { take_bar_rest_angle(*ui.B_ag, &LinkageParameters::ag, ui.SB_ag->value()); }
+void GeometryWindow::take_arm_length() { take_bar_value(*ui.B_lc, &LinkageParameters::lc, ui.SB_lc->value()); }
+void GeometryWindow::take_horn_length() { take_bar_value(*ui.B_lg, &LinkageParameters::lg, ui.SB_lg->value()); }
+void GeometryWindow::take_surface_length() { take_bar_value(*ui.B_lv, &LinkageParameters::lv, ui.SB_lv->value()); }
+void GeometryWindow::take_vertical_offset() { take_bar_value(*ui.B_voff, &LinkageParameters::voff, ui.SB_voff->value()); }
+void GeometryWindow::take_horizontal_offset() { take_bar_value(*ui.B_hoff, &LinkageParameters::hoff, ui.SB_hoff->value()); }
+void GeometryWindow::take_servo_torque() { take_bar_value(*ui.B_torq, &LinkageParameters::torq, ui.SB_torq->value()); }
 
 // A reset only moves its bar; the bar's change does the rest, and a bar that already
 // stands at the default changes nothing.
-void GeometryWindow::reset_arm_rest_angle() { ui.SB_abc->setValue(default_rest_angle_position(linkage_params.abc)); }
-void GeometryWindow::reset_horn_rest_angle() { ui.SB_ag->setValue(default_rest_angle_position(linkage_params.ag)); }
-void GeometryWindow::reset_arm_length() { ui.SB_lc->setValue(default_position(linkage_params.lc)); }
-void GeometryWindow::reset_horn_length() { ui.SB_lg->setValue(default_position(linkage_params.lg)); }
-void GeometryWindow::reset_surface_length() { ui.SB_lv->setValue(default_position(linkage_params.lv)); }
-void GeometryWindow::reset_vertical_offset() { ui.SB_voff->setValue(default_position(linkage_params.voff)); }
-void GeometryWindow::reset_horizontal_offset() { ui.SB_hoff->setValue(default_position(linkage_params.hoff)); }
+void GeometryWindow::reset_arm_rest_angle() { ui.SB_abc->setValue(default_rest_angle_position(parameter(&LinkageParameters::abc))); }
+void GeometryWindow::reset_horn_rest_angle() { ui.SB_ag->setValue(default_rest_angle_position(parameter(&LinkageParameters::ag))); }
+void GeometryWindow::reset_arm_length() { ui.SB_lc->setValue(default_position(parameter(&LinkageParameters::lc))); }
+void GeometryWindow::reset_horn_length() { ui.SB_lg->setValue(default_position(parameter(&LinkageParameters::lg))); }
+void GeometryWindow::reset_surface_length() { ui.SB_lv->setValue(default_position(parameter(&LinkageParameters::lv))); }
+void GeometryWindow::reset_vertical_offset() { ui.SB_voff->setValue(default_position(parameter(&LinkageParameters::voff))); }
+void GeometryWindow::reset_horizontal_offset() { ui.SB_hoff->setValue(default_position(parameter(&LinkageParameters::hoff))); }
 
 // The torque is reset on its own, without its bar and without a rebuild: the next
 // solve already uses it, and the main window's torque caption follows at the next
 // rebuild.
 void GeometryWindow::reset_servo_torque() {
-    linkage_params.torq.value = linkage_params.torq.default_value;
-    ui.B_torq->setText(whole(static_cast<int>(linkage_params.torq.value)));
+    const double torque = parameter(&LinkageParameters::torq).default_value;
+    analyser_.set_parameter(&LinkageParameters::torq, torque, false);
+    ui.B_torq->setText(whole(static_cast<int>(torque)));
 }
 
 void GeometryWindow::show_parameters() {
@@ -115,7 +115,7 @@ void GeometryWindow::show_parameters() {
         const QSignalBlocker quiet(bar);
         bar.setValue(static_cast<int>(std::lround(position)));
     };
-    const LinkageParameters& p = linkage_params;
+    const LinkageParameters& p = analyser_.parameters();
     stand(*ui.SB_lc, p.lc.value);
     stand(*ui.SB_lg, p.lg.value);
     stand(*ui.SB_lv, p.lv.value);
@@ -127,6 +127,6 @@ void GeometryWindow::show_parameters() {
     show_bar_values();
 }
 
-void GeometryWindow::print() { print_window(*this); }
+void GeometryWindow::print() { printer_.print_window(*this); }
 
 void GeometryWindow::quit() { hide(); }

@@ -1,17 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Geometry window: arm lengths, rest angles, offsets and servo torque, each on a
-// scroll bar that writes its linkage parameter and marks the geometry changed, so that
-// the main window rebuilds the rest pose and the chart at its next refresh.
+// scroll bar that sets its linkage parameter in the analyser as a change of geometry,
+// so that the main window rebuilds the rest pose and the chart at its next refresh.
 
+#include "model/linkage_parameters.h"
 #include "ui_geometry_window.h"
+
+namespace varnet {
+class Analyser;
+class FormPrinter;
+}  // namespace varnet
 
 #include <QDialog>
 
 class GeometryWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit GeometryWindow(QWidget* parent = nullptr);
+    GeometryWindow(varnet::Analyser& analyser, varnet::FormPrinter& printer, QWidget* parent = nullptr);
 
     void show_bar_values();
     void take_arm_rest_angle();
@@ -39,6 +45,15 @@ public:
     void show_parameters();
 
     Ui::GeometryWindow ui;
-};
 
-extern GeometryWindow* Geometry;
+private:
+    using Parameter = varnet::LinkageParameter varnet::LinkageParameters::*;
+    // Lengths, offsets and the torque take the bar's position as their value.
+    void take_bar_value(QPushButton& reset, Parameter parameter, int position);
+    // A rest-angle bar stands at 90 degrees minus the angle.
+    void take_bar_rest_angle(QPushButton& reset, Parameter parameter, int position);
+    const varnet::LinkageParameter& parameter(Parameter which) const;
+
+    varnet::Analyser& analyser_;
+    varnet::FormPrinter& printer_;
+};

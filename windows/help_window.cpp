@@ -9,9 +9,6 @@
 
 using namespace varnet;
 
-int help_lang = 0;
-HelpWindow* HelpForm = nullptr;
-
 namespace {
 
 const QStringList& built_in_help() {
@@ -45,7 +42,7 @@ const QStringList& built_in_help() {
 
 }  // namespace
 
-HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
+HelpWindow::HelpWindow(MessageSink& messages, QWidget* parent) : QDialog(parent), messages_(messages) {
     ui.setupUi(this);
     set_memo_lines(*ui.Memo1, built_in_help());
     connect(ui.Button1, &QPushButton::clicked, this, &HelpWindow::quit);
@@ -54,11 +51,11 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
 // When the English file cannot be read the user is told why, and gets the built-in
 // help, which has an English part too, rather than an empty window.
 void HelpWindow::show_help_text() {
-    if (help_lang != 1) return set_memo_lines(*ui.Memo1, built_in_help());
+    if (language_ != Language::english) return set_memo_lines(*ui.Memo1, built_in_help());
     const EnglishHelp english = read_english_help(english_help_files());
     if (english.failure) {
         set_memo_lines(*ui.Memo1, built_in_help());
-        message_box(*english.failure, "Help");
+        messages_.show_message(*english.failure, "Help");
         return;
     }
     set_memo_lines(*ui.Memo1, english.lines);

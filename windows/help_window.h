@@ -1,29 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Help window: the built-in help (French, then English) or the English help file,
-// chosen by help_lang each time the window is shown.
+// in the language it was last shown in.
 
 #include "ui_help_window.h"
 
 #include <QDialog>
 
-// The language of the next showing of the Help window: 0 French (the built-in text),
-// 1 English (the help file). The help commands set it just before they show the window.
-extern int help_lang;
+namespace varnet {
+class MessageSink;
+}
 
 class HelpWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit HelpWindow(QWidget* parent = nullptr);
+    // French is the built-in text, English the help file.
+    enum class Language { french, english };
 
-    // Puts the text of help_lang into the text area; runs before every showing.
+    explicit HelpWindow(varnet::MessageSink& messages, QWidget* parent = nullptr);
+
+    // The language of the next showing: the Help menu's commands set it, then show the
+    // window modally.
+    void set_language(Language language) { language_ = language; }
+
+    // Puts the text of the language into the text area; runs before every showing.
     void show_help_text();
     void quit();
+
+    Language language() const { return language_; }
 
     Ui::HelpWindow ui;
 
 protected:
     void showEvent(QShowEvent* event) override;
-};
 
-extern HelpWindow* HelpForm;
+private:
+    varnet::MessageSink& messages_;
+    Language language_ = Language::french;
+};

@@ -3,21 +3,19 @@
 
 #include "render/view_images.h"
 
-MultiServoWindow* MS_Form = nullptr;
-
-MultiServoWindow::MultiServoWindow(QWidget* parent) : QDialog(parent) {
+MultiServoWindow::MultiServoWindow(varnet::ViewImages& images, QWidget* parent) : QDialog(parent), images_(images) {
     ui.setupUi(this);
-    ui.Image1->setImage(&varnet::view_images.multi_servo.image());
+    ui.Image1->setImage(&images_.multi_servo.image());
 }
 
 void MultiServoWindow::showEvent(QShowEvent* event) {
-    varnet::view_images.multi_servo_visible = true;
+    images_.multi_servo_visible = true;
     QDialog::showEvent(event);
     emit visibility_changed(true);
 }
 
 void MultiServoWindow::hideEvent(QHideEvent* event) {
-    varnet::view_images.multi_servo_visible = false;
+    images_.multi_servo_visible = false;
     QDialog::hideEvent(event);
     emit visibility_changed(false);
 }

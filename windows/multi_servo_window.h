@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The multi-servo window: a sketch of several servo positions, drawn by the linkage view
-// while the window is visible.
+// into the pictures while the window is visible.
 
 #include "ui_multi_servo_window.h"
 
 #include <QDialog>
 
+namespace varnet {
+struct ViewImages;
+}
+
 class MultiServoWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit MultiServoWindow(QWidget* parent = nullptr);
+    // Shows images.multi_servo, and tells images whether anybody can see it.
+    explicit MultiServoWindow(varnet::ViewImages& images, QWidget* parent = nullptr);
 
     Ui::MultiServoWindow ui;
 
@@ -21,6 +26,7 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-};
 
-extern MultiServoWindow* MS_Form;
+private:
+    varnet::ViewImages& images_;
+};

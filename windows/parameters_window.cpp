@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "parameters_window.h"
 
-#include "model/linkage_parameters.h"
+#include "analyser/analyser.h"
 #include "widgets/form_events.h"
 #include "widgets/memo.h"
 #include "platform/number_format.h"
-#include "windows/print_window.h"
+#include "widgets/form_print.h"
 
 #include <QLocale>
 
@@ -14,36 +14,26 @@
 
 using namespace varnet;
 
-ParametersWindow* ParmsForm = nullptr;
-
 namespace {
 
 constexpr int last_line = 10;
 
 // What each line of the value column shows. Line 9 names the surface's rest angle,
 // which no parameter holds: it reads 0.
-const LinkageParameter* shown_parameter(int line) {
-    const LinkageParameters& p = linkage_params;
-    const std::array<const LinkageParameter*, last_line + 1> shown{
-        &p.scale, &p.resolution, &p.torq, &p.hoff, &p.voff, &p.lg, &p.lc, &p.abc, &p.ag, nullptr, &p.lv};
-    return shown[static_cast<size_t>(line)];
-}
+using Parameter = LinkageParameter LinkageParameters::*;
+constexpr std::array<Parameter, last_line + 1> shown_parameters{
+    &LinkageParameters::scale, &LinkageParameters::resolution, &LinkageParameters::torq, &LinkageParameters::hoff,
+    &LinkageParameters::voff,  &LinkageParameters::lg,         &LinkageParameters::lc,   &LinkageParameters::abc,
+    &LinkageParameters::ag,    nullptr,                        &LinkageParameters::lv};
 
 // The lines the steps act on; the others are shown for information.
-LinkageParameter* stepped_parameter(int line) {
+Parameter stepped_parameter(int line) {
     switch (line) {
-    case 0: return &linkage_params.scale;
-    case 5: return &linkage_params.lg;
-    case 6: return &linkage_params.lc;
+    case 0: return &LinkageParameters::scale;
+    case 5: return &LinkageParameters::lg;
+    case 6: return &LinkageParameters::lc;
     default: return nullptr;
     }
-}
-
-// The arm lengths fix the rest pose and the push rod's length, so a change of either
-// must be rebuilt before the next solve; the scale only changes the ruler.
-void change_parameter(LinkageParameter& parameter, double value) {
-    if (value != parameter.value && &parameter != &linkage_params.scale) linkage_params.geom_dirty = true;
-    parameter.value = value;
 }
 
 // The lower bound first, then the upper one.
@@ -54,8 +44,11 @@ double bounded(const LinkageParameter& parameter, double value) {
 
 }  // namespace
 
-ParametersWindow::ParametersWindow(QWidget* parent)
-    : QDialog(parent), decimal_separator_(QLocale::system().decimalPoint().toStdString()) {
+ParametersWindow::ParametersWindow(Analyser& analyser, FormPrinter& printer, QWidget* parent)
+    : QDialog(parent),
+      analyser_(analyser),
+      printer_(printer),
+      decimal_separator_(QLocale::system().decimalPoint().toStdString()) {
     ui.setupUi(this);
     ui.Memo3->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     on_form_activate(*this, [this] { take_current_values(); });
@@ -71,9 +64,16 @@ ParametersWindow::ParametersWindow(QWidget* parent)
     connect(ui.Print1, &QAction::triggered, this, &ParametersWindow::print);
 }
 
+const LinkageParameter& ParametersWindow::parameter(Parameter which) const { return analyser_.parameters().*which; }
+
+void ParametersWindow::change_parameter(Parameter which, double value) {
+    const bool geometry_changes = value != parameter(which).value && which != &LinkageParameters::scale;
+    analyser_.set_parameter(which, value, geometry_changes);
+}
+
 void ParametersWindow::take_current_values() {
-    saved_scale = linkage_params.scale.value;
-    saved_lc = linkage_params.lc.value;
+    saved_scale = parameter(&LinkageParameters::scale).value;
+    saved_lc = parameter(&LinkageParameters::lc).value;
     fill_parameter_list();
 }
 
@@ -89,15 +89,16 @@ void ParametersWindow::move_cursor(int line) {
 }
 
 void ParametersWindow::show_value(int line) {
-    const LinkageParameter* shown = shown_parameter(line);
-    const double value = shown ? shown->value : 0.0;
+    const Parameter shown = shown_parameters[static_cast<size_t>(line)];
+    const double value = shown ? parameter(shown).value : 0.0;
     set_memo_line(*ui.Memo3, line, QString::fromStdString(format_fixed(value, 2, decimal_separator_)));
 }
 
 void ParametersWindow::step_parameter(double step) {
-    LinkageParameter* parameter = stepped_parameter(cursor_line);
-    if (!parameter) return;
-    change_parameter(*parameter, bounded(*parameter, parameter->value + step));
+    const Parameter stepped = stepped_parameter(cursor_line);
+    if (!stepped) return;
+    const LinkageParameter& now = parameter(stepped);
+    change_parameter(stepped, bounded(now, now.value + step));
     show_value(cursor_line);
 }
 
@@ -111,18 +112,18 @@ void ParametersWindow::step_down_five() { step_parameter(-5.0); }
 void ParametersWindow::step_up_five() { step_parameter(+5.0); }
 
 void ParametersWindow::cancel() {
-    change_parameter(linkage_params.scale, saved_scale);
-    change_parameter(linkage_params.lc, saved_lc);
+    change_parameter(&LinkageParameters::scale, saved_scale);
+    change_parameter(&LinkageParameters::lc, saved_lc);
     done(2);
 }
 
 void ParametersWindow::restore_defaults() {
-    change_parameter(linkage_params.scale, linkage_params.scale.default_value);
-    change_parameter(linkage_params.lc, linkage_params.lc.default_value);
+    change_parameter(&LinkageParameters::scale, parameter(&LinkageParameters::scale).default_value);
+    change_parameter(&LinkageParameters::lc, parameter(&LinkageParameters::lc).default_value);
     fill_parameter_list();
 }
 
-void ParametersWindow::print() { print_window(*this); }
+void ParametersWindow::print() { printer_.print_window(*this); }
 
 void ParametersWindow::show_setup_name(const QString& name) {
     // The field keeps its caption until a setup has a name. A long name is cut short

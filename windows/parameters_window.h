@@ -3,16 +3,22 @@
 // The Parameters window: the linkage parameters as a list with a cursor, and steps for
 // the scale and the two arm lengths.
 
+#include "model/linkage_parameters.h"
 #include "ui_parameters_window.h"
 
 #include <QDialog>
 
 #include <string>
 
+namespace varnet {
+class Analyser;
+class FormPrinter;
+}  // namespace varnet
+
 class ParametersWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ParametersWindow(QWidget* parent = nullptr);
+    ParametersWindow(varnet::Analyser& analyser, varnet::FormPrinter& printer, QWidget* parent = nullptr);
 
     void take_current_values();
     void cursor_up();
@@ -38,12 +44,17 @@ public:
     Ui::ParametersWindow ui;
 
 private:
+    using Parameter = varnet::LinkageParameter varnet::LinkageParameters::*;
+    // The arm lengths fix the rest pose and the push rod's length, so a change of either
+    // must be rebuilt before the next solve; the scale only changes the ruler.
+    void change_parameter(Parameter parameter, double value);
+    const varnet::LinkageParameter& parameter(Parameter which) const;
     void fill_parameter_list();
     void step_parameter(double step);
     void move_cursor(int line);
     void show_value(int line);
 
+    varnet::Analyser& analyser_;
+    varnet::FormPrinter& printer_;
     std::string decimal_separator_;
 };
-
-extern ParametersWindow* ParmsForm;

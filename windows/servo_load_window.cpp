@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "servo_load_window.h"
 
-#include "model/linkage_parameters.h"
+#include "analyser/analyser.h"
 #include "model/linkage_solver.h"
 #include "platform/number_format.h"
 
@@ -13,13 +13,8 @@
 
 using namespace varnet;
 
-ServoLoadWindow* ServoLoad = nullptr;
-
 namespace {
 
-// A sport model's aileron at a brisk cruise: a start that gives a figure worth reading.
-constexpr double default_speed_kmh = 60.0;
-constexpr double default_span_mm = 400.0;
 // The standard atmosphere's sea level, where the density box starts too.
 constexpr double default_altitude_m = 0.0;
 constexpr double default_temperature_c = 15.0;
@@ -48,8 +43,8 @@ void paint_text(QLabel& label, const QString& text, const QColor& colour) {
 std::vector<QPointF> needed_torque_curve(const AirLoadInputs& inputs, const LinkageParameters& params) {
     std::vector<QPointF> curve;
     LinkageState state;
-    rest_layout(params, state, nullptr);
-    sweep_servo_travel(params, state, nullptr, [&](double servo_angle) {
+    rest_layout(params, state);
+    sweep_servo_travel(params, state, [&](double servo_angle) {
         if (state.linkage_error) return;
         const double needed = air_load(inputs, params, state, linkage_statics(params, state)).servo_torque_needed_ncm;
         if (std::isfinite(needed)) curve.emplace_back(input_signal(servo_angle).percent, needed);
@@ -99,11 +94,11 @@ QColor dead_centre_colour(DeadCentre dead_centre, const QColor& normal) {
 
 }  // namespace
 
-ServoLoadWindow::ServoLoadWindow(QWidget* parent) : QDialog(parent) {
+ServoLoadWindow::ServoLoadWindow(Analyser& analyser, QWidget* parent) : QDialog(parent), analyser_(analyser) {
     ui.setupUi(this);
     // The read-outs change length with the pose: the window grows rather than cut them.
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
-    show_inputs(default_inputs());
+    show_inputs();
     {
         const QSignalBlocker quiet_altitude(ui.AltitudeBox);
         const QSignalBlocker quiet_temperature(ui.TemperatureBox);
@@ -112,9 +107,10 @@ ServoLoadWindow::ServoLoadWindow(QWidget* parent) : QDialog(parent) {
     }
     const auto on_edit = [this](QDoubleSpinBox* box, double AirLoadInputs::*input) {
         connect(box, &QDoubleSpinBox::valueChanged, this, [this, input](double value) {
-            inputs_.*input = value;
+            AirLoadInputs edited = analyser_.load_inputs();
+            edited.*input = value;
+            analyser_.set_load_inputs(edited);
             pose_changed();
-            emit inputs_changed();
         });
     };
     on_edit(ui.SpeedBox, &AirLoadInputs::speed_kmh);
@@ -125,17 +121,11 @@ ServoLoadWindow::ServoLoadWindow(QWidget* parent) : QDialog(parent) {
     for (QDoubleSpinBox* box : {ui.AltitudeBox, ui.TemperatureBox})
         connect(box, &QDoubleSpinBox::valueChanged, this, &ServoLoadWindow::take_atmosphere);
     connect(ui.AtmosphereRadio, &QRadioButton::toggled, this, &ServoLoadWindow::take_atmosphere);
+    connect(&analyser_, &Analyser::setup_taken, this, &ServoLoadWindow::show_inputs);
 }
 
-AirLoadInputs ServoLoadWindow::default_inputs() {
-    AirLoadInputs inputs;
-    inputs.speed_kmh = default_speed_kmh;
-    inputs.span_mm = default_span_mm;
-    return inputs;
-}
-
-void ServoLoadWindow::show_inputs(const AirLoadInputs& inputs) {
-    inputs_ = inputs;
+void ServoLoadWindow::show_inputs() {
+    const AirLoadInputs& inputs = analyser_.load_inputs();
     {
         const QSignalBlocker quiet_speed(ui.SpeedBox);
         const QSignalBlocker quiet_span(ui.SpanBox);
@@ -181,38 +171,42 @@ void ServoLoadWindow::pose_changed() {
 }
 
 const ServoLoadWindow::Travel& ServoLoadWindow::travel() {
-    const std::array<double, 8> geometry = load_geometry(linkage_params);
-    if (!travel_ || travel_->geometry != geometry || !(travel_->inputs == inputs_)) {
-        travel_ = Travel{geometry, inputs_, load_peak_over_travel(inputs_, linkage_params),
-                         needed_torque_curve(inputs_, linkage_params)};
+    const LinkageParameters& params = analyser_.parameters();
+    const AirLoadInputs& inputs = analyser_.load_inputs();
+    const std::array<double, 8> geometry = load_geometry(params);
+    if (!travel_ || travel_->geometry != geometry || !(travel_->inputs == inputs)) {
+        travel_ = Travel{geometry, inputs, load_peak_over_travel(inputs, params), needed_torque_curve(inputs, params)};
     }
     return *travel_;
 }
 
 void ServoLoadWindow::show_travel(const LoadPeak& peak) {
-    const double torque = linkage_params.torq.value;
+    const double torque = analyser_.parameters().torq.value;
     ui.PeakLabel->setText(QString("Peak needed: %1 N.cm at %2 %, the servo has %3 N.cm")
                               .arg(fixed(peak.servo_torque_needed_ncm, 1), fixed(peak.command_percent, 0),
                                    fixed(torque, 0)));
-    paint_text(*ui.VerdictLabel, verdict_text(peak, torque, inputs_.safety_factor),
+    paint_text(*ui.VerdictLabel, verdict_text(peak, torque, analyser_.load_inputs().safety_factor),
                peak.covered ? enough_colour : weak_colour);
 }
 
 void ServoLoadWindow::show_pose(const std::vector<QPointF>& curve) {
-    LoadPlot::Curves curves{curve, inputs_.safety_factor, linkage_params.torq.value, std::nullopt};
-    if (linkage.linkage_error) {
+    const LinkageParameters& params = analyser_.parameters();
+    const LinkageState& pose = analyser_.pose;
+    const AirLoadInputs& inputs = analyser_.load_inputs();
+    LoadPlot::Curves curves{curve, inputs.safety_factor, params.torq.value, std::nullopt};
+    if (pose.linkage_error) {
         ui.PoseLabel->setText("No valid pose at this servo position.");
         ui.StaticsLabel->clear();
         ui.DeadCentreLabel->clear();
         ui.Plot->show_curves(std::move(curves));
         return;
     }
-    const double percent = input_signal(linkage.servo_angle).percent;
+    const double percent = input_signal(pose.servo_angle).percent;
     curves.now_percent = percent;
     ui.Plot->show_curves(std::move(curves));
 
-    const LinkageStatics statics = linkage_statics(linkage_params, linkage);
-    const AirLoad load = air_load(inputs_, linkage_params, linkage, statics);
+    const LinkageStatics statics = linkage_statics(params, pose);
+    const AirLoad load = air_load(inputs, params, pose, statics);
     // Near a level surface the margin runs to millions, which says no more than this.
     const QString margin = load.servo_torque_needed_ncm < smallest_torque_shown_ncm
                                ? QString("no load to speak of")

@@ -2,8 +2,8 @@
 #pragma once
 // The Servo load window: whether the servo holds the surface against the air at the
 // given airspeed, over the whole travel and at the servo's position now, with a plot of
-// the torque needed against the torque the servo has. It follows the main window's
-// linkage while it is visible.
+// the torque needed against the torque the servo has. It follows the analyser's linkage
+// while it is visible; its inputs are the analyser's load inputs.
 
 #include "model/servo_load.h"
 #include "ui_servo_load_window.h"
@@ -15,28 +15,24 @@
 #include <optional>
 #include <vector>
 
+namespace varnet {
+class Analyser;
+}
+
 class ServoLoadWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ServoLoadWindow(QWidget* parent = nullptr);
+    explicit ServoLoadWindow(varnet::Analyser& analyser, QWidget* parent = nullptr);
 
-    // What the window starts with and what a setup without a load brings back.
-    static varnet::AirLoadInputs default_inputs();
+    // Puts the analyser's load inputs on the controls; the density as given, not from an
+    // altitude. A loaded value keeps its decimals in the analyser even where its box
+    // shows fewer, so that a setup loaded is not taken for a changed one.
+    void show_inputs();
 
-    // The inputs as loaded, or as last edited: a loaded value keeps its decimals even
-    // where its box shows fewer, so that a setup loaded is not taken for a changed one.
-    const varnet::AirLoadInputs& inputs() const { return inputs_; }
-    // Puts loaded inputs on the controls; the density as given, not from an altitude.
-    void show_inputs(const varnet::AirLoadInputs& inputs);
-
-    // The process-wide linkage was solved again, or its geometry rebuilt.
+    // The analyser's linkage was solved again, or its geometry rebuilt.
     void pose_changed();
 
     Ui::ServoLoadWindow ui;
-
-signals:
-    // The user changed an input: the setup has changed.
-    void inputs_changed();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -55,8 +51,6 @@ private:
     void show_travel(const varnet::LoadPeak& peak);
     void show_pose(const std::vector<QPointF>& curve);
 
-    varnet::AirLoadInputs inputs_;
+    varnet::Analyser& analyser_;
     std::optional<Travel> travel_;
 };
-
-extern ServoLoadWindow* ServoLoad;

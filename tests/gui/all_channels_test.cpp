@@ -4,7 +4,10 @@
 // controls of the columns alone.
 #include "windows/all_channels_window.h"
 
+#include "analyser/analyser.h"
+#include "widgets/form_print.h"
 #include "widgets/forms.h"
+#include "widgets/message_box.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -20,11 +23,21 @@
 namespace varnet::testing {
 namespace {
 
+// What the window would have shown in message boxes, as "caption: text".
+class RecordedMessages final : public MessageSink {
+public:
+    void show_message(const QString& text, const QString& caption) override { lines << caption + ": " + text; }
+    QStringList lines;
+};
+
 class AllChannelsWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { use_form_font(); }
 
-    ::AllChannelsWindow window;
+    Analyser analyser;
+    RecordedMessages messages;
+    FormPrinter printer{messages};
+    ::AllChannelsWindow window{analyser, printer};
 };
 
 TEST_F(AllChannelsWindow, startsWithCentredBarsAndCaptionsNForChannelsOneToFourAndNAForTheOthers) {

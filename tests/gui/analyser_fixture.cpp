@@ -1,12 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analyser_fixture.h"
 
-#include "app/shared_state.h"
-#include "app/window_set.h"
-#include "serial/serial_link.h"
-#include "widgets/file_dialog.h"
-#include "widgets/message_box.h"
-
 #include <QDir>
 #include <QSettings>
 #include <QTest>
@@ -14,24 +8,19 @@
 namespace varnet::testing {
 
 void AnalyserFixture::SetUp() {
-    reset_shared_state();
-    message_box_override = [this](const QString& text, const QString& caption) {
-        messages << caption + ": " + text;
-    };
-    file_dialog_override = [](FileDialogKind, const QString&) { return QString(); };
-    unsaved_question_override = [](const QString&, const QString&) { return UnsavedAnswer::discard; };
+    services.on_message = [this](const QString& text, const QString& caption) { messages << caption + ": " + text; };
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, settings_folder.path());
-    create_windows();
+    analyser = std::make_unique<Analyser>();
+    windows = std::make_unique<WindowSet>(*analyser, ProgramServices{services, services, services});
 }
 
 void AnalyserFixture::TearDown() {
-    Form1->close();  // runs the close handler, which releases an open port
-    destroy_windows();
-    message_box_override = nullptr;
-    file_dialog_override = nullptr;
-    unsaved_question_override = nullptr;
-    present_ports_override = nullptr;
+    // Runs the close handler, which releases an open port. A test that failed while it
+    // made the windows anew may have left none.
+    if (windows) windows->main->close();
+    windows.reset();
+    analyser.reset();
     if (transmitter) transmitter->stop();
 }
 
@@ -39,13 +28,14 @@ void AnalyserFixture::stream_to_chosen_port(std::vector<std::uint8_t> values) {
     transmitter = std::make_unique<SimulatedTransmitter>(TransmitterSettings{50, std::move(values), ""});
     const auto failure = transmitter->start();
     ASSERT_FALSE(failure) << *failure;
-    serial_link.port_name = transmitter->port_path();
+    analyser->link.port_name = transmitter->port_path();
 }
 
 void AnalyserFixture::start() {
-    Form1->show();
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    MainWindow& window = main_window();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
 QString AnalyserFixture::image_path(const QString& file_name) {

@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The analyser's windows on a fresh process-wide state, with message boxes
-// recorded instead of shown, file dialogs cancelled, unsaved changes discarded, and
-// a settings store of their own, for tests that drive the real widgets offscreen.
+// A fresh analyser and its windows for every test, with message boxes recorded instead
+// of shown, file dialogs cancelled, unsaved changes discarded, and a settings store of
+// their own, for tests that drive the real widgets offscreen.
 
+#include "analyser/analyser.h"
 #include "app/main_window.h"
+#include "app/monitor_controller.h"
+#include "app/port_menu.h"
+#include "app/program_services.h"
+#include "app/recording_commands.h"
+#include "app/setup_document.h"
+#include "app/window_set.h"
 #include "serial/simulated_transmitter.h"
 
 #include <QString>
@@ -14,10 +21,40 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace varnet::testing {
+
+// Answers the program's questions in place of a person. Each answer can be changed by a
+// test; by default messages are recorded, file dialogs cancelled, unsaved changes
+// discarded and the system's ports listed.
+class TestServices final : public MessageSink, public FileChooser, public PortLister {
+public:
+    void show_message(const QString& text, const QString& caption) override { on_message(text, caption); }
+    QString choose_file(FileDialogKind kind, QWidget*, const QString& caption, const QString&,
+                        const QString&) override {
+        return answer_file(kind, caption);
+    }
+    UnsavedAnswer ask_about_unsaved_changes(QWidget*, const QString& text, const QString& caption) override {
+        return answer_unsaved(text, caption);
+    }
+    std::vector<PresentPort> present_ports() override {
+        return list_ports ? list_ports() : SystemPorts().present_ports();
+    }
+
+    std::function<void(const QString& text, const QString& caption)> on_message = [](const QString&,
+                                                                                      const QString&) {};
+    std::function<QString(FileDialogKind kind, const QString& caption)> answer_file = [](FileDialogKind,
+                                                                                         const QString&) {
+        return QString();
+    };
+    std::function<UnsavedAnswer(const QString& text, const QString& caption)> answer_unsaved =
+        [](const QString&, const QString&) { return UnsavedAnswer::discard; };
+    // Null: the system's ports.
+    std::function<std::vector<PresentPort>()> list_ports;
+};
 
 class AnalyserFixture : public ::testing::Test {
 protected:
@@ -32,10 +69,15 @@ protected:
     // and chooses it as the port, as a plugged-in cable would be; it stops with the test.
     void stream_to_chosen_port(std::vector<std::uint8_t> values);
 
+    MainWindow& main_window() const { return *windows->main; }
+
     QStringList messages;  // "caption: text" of every message box, in order
     // The settings store of this test alone: the user's own is never touched, and
     // nothing one test remembers reaches the next.
     QTemporaryDir settings_folder;
+    TestServices services;
+    std::unique_ptr<Analyser> analyser;
+    std::unique_ptr<WindowSet> windows;
     std::unique_ptr<SimulatedTransmitter> transmitter;
 };
 

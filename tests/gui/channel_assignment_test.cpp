@@ -19,31 +19,32 @@ using Direction = UpDown::Direction;
 
 class ChannelAssignment : public AnalyserFixture {
 protected:
-    void open_assignment() { ASSERT_TRUE(show_active(*Servo_assign)); }
+    void open_assignment() { ASSERT_TRUE(show_active(main_window(), assignment())); }
+    ChannelAssignmentWindow& assignment() const { return *windows->channel_assignment; }
     static void press(UpDown* arrows, Direction direction, int times = 1) {
         QToolButton* arrow = direction == Direction::count_up ? arrows->count_up_button() : arrows->count_down_button();
         for (int i = 0; i < times; ++i) QTest::mouseClick(arrow, Qt::LeftButton);
     }
     void go_to_row(int row) {
-        press(Servo_assign->ui.UpDown1, Direction::count_up, 11);
-        press(Servo_assign->ui.UpDown1, Direction::count_down, row);
+        press(assignment().ui.UpDown1, Direction::count_up, 11);
+        press(assignment().ui.UpDown1, Direction::count_down, row);
     }
     static QStringList lines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
     std::vector<int> cursor_rows() const {
         std::vector<int> rows;
         for (int row = 0; row < 12; ++row)
-            if (memo_line(*Servo_assign->ui.Memo5, row) == ">") rows.push_back(row);
+            if (memo_line(*assignment().ui.Memo5, row) == ">") rows.push_back(row);
         return rows;
     }
 };
 
 TEST_F(ChannelAssignment, firstActivationPutsTheCursorOnRowZeroOnly) {
     open_assignment();
-    EXPECT_TRUE(Servo_assign->isModal());
+    EXPECT_TRUE(assignment().isModal());
     EXPECT_EQ(cursor_rows(), std::vector<int>{0});
-    const QStringList channels = lines(Servo_assign->ui.Memo1);
-    const QStringList functions = lines(Servo_assign->ui.Memo2);
-    const QStringList marks = lines(Servo_assign->ui.Memo3);
+    const QStringList channels = lines(assignment().ui.Memo1);
+    const QStringList functions = lines(assignment().ui.Memo2);
+    const QStringList marks = lines(assignment().ui.Memo3);
     ASSERT_EQ(channels.size(), 12);
     ASSERT_EQ(functions.size(), 12);
     ASSERT_EQ(marks.size(), 12);
@@ -52,8 +53,8 @@ TEST_F(ChannelAssignment, firstActivationPutsTheCursorOnRowZeroOnly) {
     EXPECT_EQ(functions[0], "Channel  1");
     EXPECT_EQ(functions[11], "Channel 12");
     EXPECT_EQ(marks.join(""), "-R----------");
-    EXPECT_FALSE(Servo_assign->ui.Memo4->isVisible());
-    EXPECT_EQ(lines(Servo_assign->ui.Memo4).size(), 18);
+    EXPECT_FALSE(assignment().ui.Memo4->isVisible());
+    EXPECT_EQ(lines(assignment().ui.Memo4).size(), 18);
 }
 
 TEST_F(ChannelAssignment, functionStepsStayWithinTheList) {
@@ -72,22 +73,22 @@ TEST_F(ChannelAssignment, functionStepsStayWithinTheList) {
     open_assignment();
     for (const Case& c : cases) {
         go_to_row(c.row);
-        press(Servo_assign->ui.UpDown2, Direction::count_up, c.rights);
-        press(Servo_assign->ui.UpDown2, Direction::count_down, c.lefts);
-        EXPECT_EQ(Servo_assign->channel_functions[size_t(c.row)], c.index) << c.name;
-        EXPECT_EQ(memo_line(*Servo_assign->ui.Memo2, c.row), c.text) << c.name;
+        press(assignment().ui.UpDown2, Direction::count_up, c.rights);
+        press(assignment().ui.UpDown2, Direction::count_down, c.lefts);
+        EXPECT_EQ(assignment().channel_functions[size_t(c.row)], c.index) << c.name;
+        EXPECT_EQ(memo_line(*assignment().ui.Memo2, c.row), c.text) << c.name;
     }
 }
 
 TEST_F(ChannelAssignment, rowKeepsItsFunctionWhenTheCursorComesBack) {
     open_assignment();
-    press(Servo_assign->ui.UpDown2, Direction::count_up, 3);  // row 0: "Aileron G/L"
-    press(Servo_assign->ui.UpDown1, Direction::count_down);
-    press(Servo_assign->ui.UpDown2, Direction::count_up);     // row 1: "Gaz/Throttle"
-    press(Servo_assign->ui.UpDown1, Direction::count_up);
-    press(Servo_assign->ui.UpDown2, Direction::count_up);
-    EXPECT_EQ(memo_line(*Servo_assign->ui.Memo2, 0), "Aileron D/R");
-    EXPECT_EQ(memo_line(*Servo_assign->ui.Memo2, 1), "Gaz/Throttle");
+    press(assignment().ui.UpDown2, Direction::count_up, 3);  // row 0: "Aileron G/L"
+    press(assignment().ui.UpDown1, Direction::count_down);
+    press(assignment().ui.UpDown2, Direction::count_up);     // row 1: "Gaz/Throttle"
+    press(assignment().ui.UpDown1, Direction::count_up);
+    press(assignment().ui.UpDown2, Direction::count_up);
+    EXPECT_EQ(memo_line(*assignment().ui.Memo2, 0), "Aileron D/R");
+    EXPECT_EQ(memo_line(*assignment().ui.Memo2, 1), "Gaz/Throttle");
 }
 
 TEST_F(ChannelAssignment, markArrowsToggleTheMark) {
@@ -105,49 +106,50 @@ TEST_F(ChannelAssignment, markArrowsToggleTheMark) {
     open_assignment();
     for (const Case& c : cases) {
         go_to_row(c.row);
-        if (c.typed) set_memo_line(*Servo_assign->ui.Memo3, c.row, c.typed);
-        press(Servo_assign->ui.UpDown3, c.arrow);
-        EXPECT_EQ(memo_line(*Servo_assign->ui.Memo3, c.row), c.mark) << c.name;
+        if (c.typed) set_memo_line(*assignment().ui.Memo3, c.row, c.typed);
+        press(assignment().ui.UpDown3, c.arrow);
+        EXPECT_EQ(memo_line(*assignment().ui.Memo3, c.row), c.mark) << c.name;
     }
 }
 
 TEST_F(ChannelAssignment, cursorStopsAtBothEnds) {
     open_assignment();
-    press(Servo_assign->ui.UpDown1, Direction::count_up);
+    press(assignment().ui.UpDown1, Direction::count_up);
     EXPECT_EQ(cursor_rows(), std::vector<int>{0});
-    press(Servo_assign->ui.UpDown1, Direction::count_down, 13);
-    EXPECT_EQ(Servo_assign->cursor_row, 11);
+    press(assignment().ui.UpDown1, Direction::count_down, 13);
+    EXPECT_EQ(assignment().cursor_row, 11);
     EXPECT_EQ(cursor_rows(), std::vector<int>{11});
 }
 
 TEST_F(ChannelAssignment, eachShowingStartsOnRowZeroWithItsFunction) {
     open_assignment();
-    press(Servo_assign->ui.UpDown2, Direction::count_up, 2);
+    press(assignment().ui.UpDown2, Direction::count_up, 2);
     go_to_row(5);
-    Servo_assign->hide();
+    assignment().hide();
     open_assignment();
     EXPECT_EQ(cursor_rows(), std::vector<int>{0});
-    EXPECT_EQ(Servo_assign->chosen_function, 2);
-    press(Servo_assign->ui.UpDown2, Direction::count_up);
-    EXPECT_EQ(memo_line(*Servo_assign->ui.Memo2, 0), "Aileron G/L");
+    EXPECT_EQ(assignment().chosen_function, 2);
+    press(assignment().ui.UpDown2, Direction::count_up);
+    EXPECT_EQ(memo_line(*assignment().ui.Memo2, 0), "Aileron G/L");
 }
 
 TEST_F(ChannelAssignment, quitEndsTheModalShowingWithOk) {
-    QTimer::singleShot(0, Servo_assign, [] {
-        EXPECT_EQ(QApplication::activeModalWidget(), Servo_assign);
-        Servo_assign->ui.Quit1->trigger();
-        if (Servo_assign->isVisible()) Servo_assign->done(-1);  // keeps a failure from blocking the run
+    ChannelAssignmentWindow* window = &assignment();
+    QTimer::singleShot(0, window, [window] {
+        EXPECT_EQ(QApplication::activeModalWidget(), window);
+        window->ui.Quit1->trigger();
+        if (window->isVisible()) window->done(-1);  // keeps a failure from blocking the run
     });
-    EXPECT_EQ(Servo_assign->exec(), 1);
-    EXPECT_FALSE(Servo_assign->isVisible());
+    EXPECT_EQ(window->exec(), 1);
+    EXPECT_FALSE(window->isVisible());
 }
 
 TEST_F(ChannelAssignment, screenshot) {
     open_assignment();
-    press(Servo_assign->ui.UpDown2, Direction::count_up, 1);
+    press(assignment().ui.UpDown2, Direction::count_up, 1);
     go_to_row(2);
-    press(Servo_assign->ui.UpDown2, Direction::count_up, 8);
-    ASSERT_TRUE(Servo_assign->grab().save(image_path("channel-assignment.png")));
+    press(assignment().ui.UpDown2, Direction::count_up, 8);
+    ASSERT_TRUE(assignment().grab().save(image_path("channel-assignment.png")));
 }
 
 }  // namespace

@@ -62,9 +62,8 @@ std::vector<ReceivedFrame> frames(int count, double interval, Value value, doubl
     return made;
 }
 
-// Where the plot shows time `seconds`, in the plot's coordinates.
-double plot_x(double seconds) {
-    const StripChart& plot = ChannelPlot->plot();
+// Where `plot` shows time `seconds`, in the plot's coordinates.
+double plot_x(const StripChart& plot, double seconds) {
     const QRect area = plot.plot_area();
     return area.left() + (seconds - plot.start_seconds()) / (plot.end_seconds() - plot.start_seconds()) * area.width();
 }
@@ -74,14 +73,14 @@ double plot_x(double seconds) {
 // the top row.
 class Picture {
 public:
-    Picture()
-        : plot_(ChannelPlot->plot()), image_(ChannelPlot->plot().grab().toImage()), ratio_(image_.devicePixelRatio()) {}
+    explicit Picture(const ::ChannelPlotWindow& window)
+        : plot_(window.plot()), image_(window.plot().grab().toImage()), ratio_(image_.devicePixelRatio()) {}
 
     const QImage& image() const { return image_; }
 
     // The percents at which `colour` is drawn in the column of `seconds`, lowest first.
     std::vector<double> percents_at(double seconds, const QColor& colour) const {
-        const int first = int(std::floor((plot_x(seconds) + 1e-6) * ratio_));
+        const int first = int(std::floor((plot_x(plot_, seconds) + 1e-6) * ratio_));
         std::vector<double> found;
         for (int column = first; column < first + int(ratio_); ++column) {
             for (int row = top(); row <= bottom(); ++row) {
@@ -158,38 +157,43 @@ void expect_drawn_at(const Picture& picture, double seconds, double percent, con
     EXPECT_NEAR(drawn.back(), percent, tolerance) << "at " << seconds << " s";
 }
 
-// Only `channel` is drawn from here on.
-void show_only(int channel) {
-    for (int other = 1; other <= channel_count; ++other) ChannelPlot->channel_box(other).setChecked(other == channel);
-}
-
 class ChannelPlotWindow : public AnalyserFixture {
 protected:
     void open_window() {
         start();
-        ChannelPlot->show_plot();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ChannelPlot));
+        plot_window().show_plot();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot_window()));
     }
 
-    static void feed(const std::vector<ReceivedFrame>& frames) { ChannelPlot->take_frames(frames); }
+    ::ChannelPlotWindow& plot_window() const { return *windows->channel_plot; }
+    // The picture as the screen shows it now.
+    Picture shown_picture() const { return Picture(plot_window()); }
+
+    // Only `channel` is drawn from here on.
+    void show_only(int channel) const {
+        for (int other = 1; other <= channel_count; ++other)
+            plot_window().channel_box(other).setChecked(other == channel);
+    }
+
+    void feed(const std::vector<ReceivedFrame>& frames) const { plot_window().take_frames(frames); }
     // As the window's timer hands them over at the line's full rate: 100 ms at a time.
-    static void feed_drain_by_drain(const std::vector<ReceivedFrame>& frames) {
+    void feed_drain_by_drain(const std::vector<ReceivedFrame>& frames) const {
         constexpr std::size_t one_drain = std::size_t(max_frames_per_second / 10) + 1;
         for (std::size_t from = 0; from < frames.size(); from += one_drain)
-            ChannelPlot->take_frames(std::span(frames).subspan(from, std::min(one_drain, frames.size() - from)));
+            plot_window().take_frames(std::span(frames).subspan(from, std::min(one_drain, frames.size() - from)));
     }
 
     // The pointer moved over the window as the window system reports it: the widget
     // under it is found as for a real mouse. (Moving the cursor itself, as the widget
     // overload does, reports no motion on the offscreen platform.)
-    static void move_pointer_to(const QPoint& in_plot) {
-        QTest::mouseMove(ChannelPlot->windowHandle(), ChannelPlot->plot().mapTo(ChannelPlot, in_plot));
+    void move_pointer_to(const QPoint& in_plot) const {
+        QTest::mouseMove(plot_window().windowHandle(), plot_window().plot().mapTo(&plot_window(), in_plot));
     }
     // Over the middle of the plot at time `seconds`.
-    static void point_at(double seconds) {
-        move_pointer_to(QPoint(int(std::lround(plot_x(seconds))), ChannelPlot->plot().plot_area().center().y()));
+    void point_at(double seconds) const {
+        const StripChart& plot = plot_window().plot();
+        move_pointer_to(QPoint(int(std::lround(plot_x(plot, seconds))), plot.plot_area().center().y()));
     }
-
 };
 
 TEST_F(ChannelPlotWindow, framesAreDrawnAtTheirChannelsPercent) {
@@ -205,13 +209,13 @@ TEST_F(ChannelPlotWindow, framesAreDrawnAtTheirChannelsPercent) {
     std::vector<ReceivedFrame> fed;
     for (const auto& row : rows) fed.push_back(frame_at(double(fed.size()), all_at(row.raw)));
     feed(fed);
-    ASSERT_EQ(ChannelPlot->plot().frames().size(), std::size(rows));
+    ASSERT_EQ(plot_window().plot().frames().size(), std::size(rows));
     for (int channel = 1; channel <= channel_count; ++channel) {
         show_only(channel);
-        const Picture picture;
+        const Picture picture = shown_picture();
         for (std::size_t index = 0; index < std::size(rows); ++index) {
             SCOPED_TRACE(::testing::Message() << rows[index].name << ", channel " << channel);
-            EXPECT_DOUBLE_EQ(ChannelPlot->plot().frames()[index].seconds, double(index));
+            EXPECT_DOUBLE_EQ(plot_window().plot().frames()[index].seconds, double(index));
             expect_drawn_at(picture, double(index), rows[index].percent, StripChart::channel_colour(channel));
         }
     }
@@ -223,7 +227,7 @@ TEST_F(ChannelPlotWindow, aShortFrameIsDrawnForItsOwnChannelsOnly) {
     for (int channel = 1; channel <= channel_count; ++channel) {
         SCOPED_TRACE(::testing::Message() << "channel " << channel);
         show_only(channel);
-        const Picture picture;
+        const Picture picture = shown_picture();
         const QColor colour = StripChart::channel_colour(channel);
         expect_drawn_at(picture, 0, 0, colour);
         if (channel <= 3)
@@ -237,22 +241,22 @@ TEST_F(ChannelPlotWindow, aShortFrameIsDrawnForItsOwnChannelsOnly) {
 // window is shown, and the window's own timer draws what the reader pushed.
 TEST_F(ChannelPlotWindow, takesTheReadersFramesOnlyWhileShown) {
     open_window();
-    FrameQueue* queue = serial_link.frame_sinks[plot_sink].load();
+    FrameQueue* queue = analyser->link.frame_sinks[plot_sink].load();
     ASSERT_NE(queue, nullptr) << "the shown plot does not listen";
     for (const ReceivedFrame& frame : frames(5, 0.1, [](int index, int) { return std::uint8_t(48 + index); }))
         queue->push(frame);
-    EXPECT_TRUE(QTest::qWaitFor([] { return ChannelPlot->plot().frames().size() == 5; }, 2000))
-        << ChannelPlot->plot().frames().size() << " frames taken";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return plot_window().plot().frames().size() == 5; }, 2000))
+        << plot_window().plot().frames().size() << " frames taken";
     // Every channel has the same values, so the last one drawn is on top.
     const QColor top_line = StripChart::channel_colour(channel_count);
-    expect_drawn_at(Picture(), 0.4, channel_percent(52), top_line);
+    expect_drawn_at(shown_picture(), 0.4, channel_percent(52), top_line);
 
-    ChannelPlot->hide();
-    EXPECT_EQ(serial_link.frame_sinks[plot_sink].load(), nullptr) << "a hidden plot still listens";
-    ChannelPlot->show_plot();
-    EXPECT_EQ(serial_link.frame_sinks[plot_sink].load(), queue);
-    EXPECT_TRUE(ChannelPlot->plot().frames().empty()) << "shown again, the plot starts over";
-    EXPECT_FALSE(Picture().shows(top_line)) << "shown again, the old lines are still drawn";
+    plot_window().hide();
+    EXPECT_EQ(analyser->link.frame_sinks[plot_sink].load(), nullptr) << "a hidden plot still listens";
+    plot_window().show_plot();
+    EXPECT_EQ(analyser->link.frame_sinks[plot_sink].load(), queue);
+    EXPECT_TRUE(plot_window().plot().frames().empty()) << "shown again, the plot starts over";
+    EXPECT_FALSE(shown_picture().shows(top_line)) << "shown again, the old lines are still drawn";
 }
 
 TEST_F(ChannelPlotWindow, followsTheTransmitterInMonitor) {
@@ -260,19 +264,19 @@ TEST_F(ChannelPlotWindow, followsTheTransmitterInMonitor) {
     ASSERT_NO_FATAL_FAILURE(
         stream_to_chosen_port({channel_one, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 200}));
     open_window();
-    QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
-    ASSERT_TRUE(monitor_on);
+    QTest::mouseClick(main_window().ui.MonManB, Qt::LeftButton);
+    ASSERT_TRUE(analyser->monitoring);
 
-    const auto newest_seconds = [] {
-        const auto& taken = ChannelPlot->plot().frames();
+    const auto newest_seconds = [this] {
+        const auto& taken = plot_window().plot().frames();
         return taken.empty() ? 0.0 : taken.back().seconds;
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return newest_seconds() >= 1.0; }, 5000))
         << "the plot reached " << newest_seconds() << " s";
-    const Picture picture;
+    const Picture picture = shown_picture();
     for (const auto& [channel, raw] : {std::pair{1, channel_one}, std::pair{12, std::uint8_t(200)}}) {
         SCOPED_TRACE(::testing::Message() << "channel " << channel);
-        EXPECT_EQ(ChannelPlot->plot().frames().back().channels[channel - 1], raw);
+        EXPECT_EQ(plot_window().plot().frames().back().channels[channel - 1], raw);
         expect_drawn_at(picture, newest_seconds(), channel_percent(raw), StripChart::channel_colour(channel));
     }
 }
@@ -281,21 +285,21 @@ TEST_F(ChannelPlotWindow, aHiddenChannelLeavesThePictureAndTheValues) {
     open_window();
     feed(frames(20, 0.25, [](int, int channel) { return staircase()[channel]; }));
     const QColor third = StripChart::channel_colour(3);
-    ASSERT_TRUE(Picture().shows(third)) << "channel 3 is not drawn to begin with";
+    ASSERT_TRUE(shown_picture().shows(third)) << "channel 3 is not drawn to begin with";
 
-    ChannelPlot->channel_box(3).click();
-    EXPECT_FALSE(ChannelPlot->plot().channel_shown(3));
-    EXPECT_FALSE(Picture().shows(third)) << "a hidden channel is still drawn";
-    EXPECT_TRUE(Picture().shows(StripChart::channel_colour(4))) << "its neighbour went too";
+    plot_window().channel_box(3).click();
+    EXPECT_FALSE(plot_window().plot().channel_shown(3));
+    EXPECT_FALSE(shown_picture().shows(third)) << "a hidden channel is still drawn";
+    EXPECT_TRUE(shown_picture().shows(StripChart::channel_colour(4))) << "its neighbour went too";
     point_at(2);
-    const QString values = ChannelPlot->ui.ValuesLabel->text();
+    const QString values = plot_window().ui.ValuesLabel->text();
     EXPECT_FALSE(values.contains(" 3: ")) << values.toStdString();
     EXPECT_TRUE(values.contains(" 4: ")) << values.toStdString();
 
     feed(frames(4, 0.25, [](int, int channel) { return staircase()[channel]; }, 5));
-    ChannelPlot->channel_box(3).click();
-    EXPECT_TRUE(ChannelPlot->plot().channel_shown(3));
-    expect_drawn_at(Picture(), 5.75, channel_percent(staircase()[2]), third);
+    plot_window().channel_box(3).click();
+    EXPECT_TRUE(plot_window().plot().channel_shown(3));
+    expect_drawn_at(shown_picture(), 5.75, channel_percent(staircase()[2]), third);
 }
 
 TEST_F(ChannelPlotWindow, theSpanChoiceShowsOnlyItsLastSeconds) {
@@ -311,13 +315,13 @@ TEST_F(ChannelPlotWindow, theSpanChoiceShowsOnlyItsLastSeconds) {
     } rows[] = {{"10 s", 0, 10}, {"60 s", 2, 60}, {"30 s", 1, 30}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ChannelPlot->ui.SpanBox->setCurrentIndex(row.index);
-        const StripChart& plot = ChannelPlot->plot();
+        plot_window().ui.SpanBox->setCurrentIndex(row.index);
+        const StripChart& plot = plot_window().plot();
         // The picture moves by whole pixel columns.
         const double column = row.seconds / plot.plot_area().width();
         EXPECT_NEAR(plot.start_seconds(), newest - row.seconds, column);
         EXPECT_NEAR(plot.end_seconds(), newest, column);
-        const Picture picture;
+        const Picture picture = shown_picture();
         EXPECT_FALSE(picture.percents_at(plot.start_seconds(), top_line).empty())
             << "the oldest second of the span is missing";
         expect_drawn_at(picture, newest, channel_percent(48 + 699 % 100), top_line);
@@ -329,7 +333,7 @@ TEST_F(ChannelPlotWindow, theSpanChoiceShowsOnlyItsLastSeconds) {
 // as the frames came, one drain at a time, or all at once after a change of span.
 TEST_F(ChannelPlotWindow, aOneFrameFlickShowsWhenAMinuteIsOnTheScreen) {
     open_window();
-    ChannelPlot->ui.SpanBox->setCurrentIndex(2);
+    plot_window().ui.SpanBox->setCurrentIndex(2);
     show_only(1);
     constexpr int minute = int(max_frames_per_second * 60);
     feed_drain_by_drain(frames(minute, 1 / max_frames_per_second, [](int index, int) {
@@ -341,15 +345,15 @@ TEST_F(ChannelPlotWindow, aOneFrameFlickShowsWhenAMinuteIsOnTheScreen) {
         std::function<void()> draw;
     } rows[] = {
         {"as the frames came", [] {}},
-        {"all at once", [] {
-             ChannelPlot->ui.SpanBox->setCurrentIndex(1);
-             ChannelPlot->ui.SpanBox->setCurrentIndex(2);
+        {"all at once", [this] {
+             plot_window().ui.SpanBox->setCurrentIndex(1);
+             plot_window().ui.SpanBox->setCurrentIndex(2);
          }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         row.draw();
-        const Picture picture;
+        const Picture picture = shown_picture();
         const auto drawn = picture.extremes(StripChart::channel_colour(1));
         ASSERT_TRUE(drawn);
         EXPECT_NEAR(drawn->highest.y(), 148.19, picture.row_percent());
@@ -370,12 +374,12 @@ TEST_F(ChannelPlotWindow, aSwingBetweenTwoFramesIsDrawnWhole) {
     } rows[] = {{"columns apart", 0, 6.5}, {"neighbouring columns", 2, 1.02}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ChannelPlot->ui.SpanBox->setCurrentIndex(row.span_index);
-        ChannelPlot->plot().clear();
-        const double span = ChannelPlot->ui.SpanBox->currentData().toDouble();
-        const double interval = row.columns_apart * span / ChannelPlot->plot().plot_area().width();
+        plot_window().ui.SpanBox->setCurrentIndex(row.span_index);
+        plot_window().plot().clear();
+        const double span = plot_window().ui.SpanBox->currentData().toDouble();
+        const double interval = row.columns_apart * span / plot_window().plot().plot_area().width();
         feed(frames(4, interval, [](int index, int) { return std::uint8_t(index < 2 ? 48 : 214); }));
-        EXPECT_TRUE(Picture().covers(interval, 2 * interval, -100, 100, StripChart::channel_colour(1)));
+        EXPECT_TRUE(shown_picture().covers(interval, 2 * interval, -100, 100, StripChart::channel_colour(1)));
     }
 }
 
@@ -387,37 +391,37 @@ TEST_F(ChannelPlotWindow, drawingDrainByDrainGivesThePictureDrawnAtOnce) {
     feed_drain_by_drain(frames(int(25 * max_frames_per_second), 1 / max_frames_per_second, [](int index, int channel) {
         return std::uint8_t(channel < 4 ? 131 + 100 * std::sin(index * 0.01 * (channel + 1)) : 40 + 15 * channel);
     }));
-    const Picture drain_by_drain;
-    ASSERT_GT(ChannelPlot->plot().start_seconds(), 10) << "the picture has not scrolled";
+    const Picture drain_by_drain = shown_picture();
+    ASSERT_GT(plot_window().plot().start_seconds(), 10) << "the picture has not scrolled";
 
-    ChannelPlot->ui.SpanBox->setCurrentIndex(1);
-    ChannelPlot->ui.SpanBox->setCurrentIndex(0);
-    EXPECT_TRUE(Picture().image() == drain_by_drain.image());
+    plot_window().ui.SpanBox->setCurrentIndex(1);
+    plot_window().ui.SpanBox->setCurrentIndex(0);
+    EXPECT_TRUE(shown_picture().image() == drain_by_drain.image());
 }
 
 TEST_F(ChannelPlotWindow, pauseFreezesThePlotAndStillReadsTheValues) {
     open_window();
     feed(frames(10, 1, [](int index, int) { return std::uint8_t(60 + 10 * index); }));
-    const Picture before;
+    const Picture before = shown_picture();
 
-    ChannelPlot->ui.PauseB->click();
-    EXPECT_EQ(ChannelPlot->ui.PauseB->text(), "Resume");
-    EXPECT_EQ(serial_link.frame_sinks[plot_sink].load(), nullptr) << "a paused plot still listens";
+    plot_window().ui.PauseB->click();
+    EXPECT_EQ(plot_window().ui.PauseB->text(), "Resume");
+    EXPECT_EQ(analyser->link.frame_sinks[plot_sink].load(), nullptr) << "a paused plot still listens";
     feed(frames(5, 1, [](int, int) { return std::uint8_t(0); }, 10));
-    EXPECT_TRUE(Picture().image() == before.image()) << "a paused plot still draws";
-    EXPECT_DOUBLE_EQ(ChannelPlot->plot().end_seconds(), 10);
+    EXPECT_TRUE(shown_picture().image() == before.image()) << "a paused plot still draws";
+    EXPECT_DOUBLE_EQ(plot_window().plot().end_seconds(), 10);
 
     point_at(4.5);
-    const QString values = ChannelPlot->ui.ValuesLabel->text();
+    const QString values = plot_window().ui.ValuesLabel->text();
     EXPECT_TRUE(values.startsWith("At 4")) << values.toStdString();
     EXPECT_TRUE(values.contains(" 1: -37 %")) << "frame 4 is channel value 100: " << values.toStdString();
 
-    ChannelPlot->ui.PauseB->click();
-    EXPECT_EQ(ChannelPlot->ui.PauseB->text(), "Pause");
-    EXPECT_NE(serial_link.frame_sinks[plot_sink].load(), nullptr);
+    plot_window().ui.PauseB->click();
+    EXPECT_EQ(plot_window().ui.PauseB->text(), "Pause");
+    EXPECT_NE(analyser->link.frame_sinks[plot_sink].load(), nullptr);
     feed({frame_at(20, all_at(214))});
-    ASSERT_EQ(ChannelPlot->plot().frames().size(), 1u) << "resumed, the plot starts over";
-    const Picture after;
+    ASSERT_EQ(plot_window().plot().frames().size(), 1u) << "resumed, the plot starts over";
+    const Picture after = shown_picture();
     const auto drawn = after.extremes(StripChart::channel_colour(channel_count));
     ASSERT_TRUE(drawn);
     EXPECT_NEAR(drawn->highest.y(), 100, after.row_percent()) << "a line from before the pause is left";
@@ -436,7 +440,7 @@ TEST_F(ChannelPlotWindow, thePointerReadsEveryShownChannelAtItsTime) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         point_at(row.seconds);
-        const QString values = ChannelPlot->ui.ValuesLabel->text();
+        const QString values = plot_window().ui.ValuesLabel->text();
         EXPECT_TRUE(values.startsWith(QString("At %1").arg(int(row.seconds)))) << values.toStdString();
         for (int channel = 1; channel <= channel_count; ++channel) {
             const double percent = (48 + 10 * row.frame + channel - 1 - 131) * 100.0 / 83;
@@ -444,13 +448,13 @@ TEST_F(ChannelPlotWindow, thePointerReadsEveryShownChannelAtItsTime) {
             EXPECT_TRUE(values.contains(expected)) << expected.toStdString() << " not in " << values.toStdString();
         }
     }
-    const QString before = ChannelPlot->ui.ValuesLabel->text();
+    const QString before = plot_window().ui.ValuesLabel->text();
     move_pointer_to(QPoint(2, 2));
-    EXPECT_EQ(ChannelPlot->ui.ValuesLabel->text(), before) << "outside the plot area the values stay";
-    static_cast<void>(QTest::qWaitFor([] { return layout_faults(*ChannelPlot).isEmpty(); }, 2000));
-    const QStringList faults = layout_faults(*ChannelPlot);
+    EXPECT_EQ(plot_window().ui.ValuesLabel->text(), before) << "outside the plot area the values stay";
+    static_cast<void>(QTest::qWaitFor([this] { return layout_faults(plot_window()).isEmpty(); }, 2000));
+    const QStringList faults = layout_faults(plot_window());
     EXPECT_TRUE(faults.isEmpty()) << "the values are cut: " << faults.join("\n").toStdString();
-    ASSERT_TRUE(ChannelPlot->grab().save(image_path("channel-plot-values.png")));
+    ASSERT_TRUE(plot_window().grab().save(image_path("channel-plot-values.png")));
 }
 
 }  // namespace

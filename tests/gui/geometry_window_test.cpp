@@ -16,25 +16,31 @@
 namespace varnet::testing {
 namespace {
 
+using Parameter = LinkageParameter LinkageParameters::*;
+
 class GeometryWindow : public AnalyserFixture {
 protected:
-    void open_geometry() { ASSERT_TRUE(show_active(*Geometry)); }
+    void open_geometry() { ASSERT_TRUE(show_active(main_window(), geometry())); }
     void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    ::GeometryWindow& geometry() const { return *windows->geometry; }
+    const LinkageParameters& parameters() const { return analyser->parameters(); }
+    // The flag cleared, as after the rebuild it asks for.
+    void clear_geometry_change() { static_cast<void>(analyser->take_geometry_change()); }
 };
 
 struct Control {
     const char* name;
     QScrollBar* bar;
     QPushButton* reset;
-    LinkageParameter* parameter;
+    Parameter parameter;
 };
 
 std::vector<Control> controls(const Ui::GeometryWindow& ui) {
-    LinkageParameters& p = linkage_params;
-    return {{"lc", ui.SB_lc, ui.B_lc, &p.lc},       {"abc", ui.SB_abc, ui.B_abc, &p.abc},
-            {"lg", ui.SB_lg, ui.B_lg, &p.lg},       {"ag", ui.SB_ag, ui.B_ag, &p.ag},
-            {"voff", ui.SB_voff, ui.B_voff, &p.voff}, {"hoff", ui.SB_hoff, ui.B_hoff, &p.hoff},
-            {"lv", ui.SB_lv, ui.B_lv, &p.lv},       {"torq", ui.SB_torq, ui.B_torq, &p.torq}};
+    using P = LinkageParameters;
+    return {{"lc", ui.SB_lc, ui.B_lc, &P::lc},       {"abc", ui.SB_abc, ui.B_abc, &P::abc},
+            {"lg", ui.SB_lg, ui.B_lg, &P::lg},       {"ag", ui.SB_ag, ui.B_ag, &P::ag},
+            {"voff", ui.SB_voff, ui.B_voff, &P::voff}, {"hoff", ui.SB_hoff, ui.B_hoff, &P::hoff},
+            {"lv", ui.SB_lv, ui.B_lv, &P::lv},       {"torq", ui.SB_torq, ui.B_torq, &P::torq}};
 }
 
 Control control(const Ui::GeometryWindow& ui, const std::string& name) {
@@ -45,14 +51,14 @@ Control control(const Ui::GeometryWindow& ui, const std::string& name) {
 }
 
 TEST_F(GeometryWindow, firstActivationCaptionsEveryResetButtonFromItsBar) {
-    for (const Control& c : controls(Geometry->ui)) EXPECT_EQ(c.reset->text(), "") << c.name;
+    for (const Control& c : controls(geometry().ui)) EXPECT_EQ(c.reset->text(), "") << c.name;
     open_geometry();
-    EXPECT_FALSE(Geometry->isModal());
+    EXPECT_FALSE(geometry().isModal());
     const std::map<std::string, QString> expected{{"lc", "20"},  {"abc", "0"},  {"lg", "30"},  {"ag", "0"},
                                                   {"voff", "0"}, {"hoff", "200"}, {"lv", "100"}, {"torq", "40"}};
-    for (const Control& c : controls(Geometry->ui)) EXPECT_EQ(c.reset->text(), expected.at(c.name)) << c.name;
-    EXPECT_EQ(Geometry->ui.B_lg->toolTip(), "reset");
-    EXPECT_EQ(Geometry->ui.B_lc->toolTip(), "Reset");
+    for (const Control& c : controls(geometry().ui)) EXPECT_EQ(c.reset->text(), expected.at(c.name)) << c.name;
+    EXPECT_EQ(geometry().ui.B_lg->toolTip(), "reset");
+    EXPECT_EQ(geometry().ui.B_lc->toolTip(), "Reset");
 }
 
 TEST_F(GeometryWindow, barWritesItsParameterCaptionAndGeometryFlag) {
@@ -67,12 +73,12 @@ TEST_F(GeometryWindow, barWritesItsParameterCaptionAndGeometryFlag) {
                           {"hoff", 30, 30.0, "30"}, {"torq", 100, 100.0, "100"}};
     open_geometry();
     for (const Case& c : cases) {
-        const Control control_ = control(Geometry->ui, c.name);
-        linkage_params.geom_dirty = false;
+        const Control control_ = control(geometry().ui, c.name);
+        clear_geometry_change();
         control_.bar->setValue(c.position);
-        EXPECT_EQ(control_.parameter->value, c.value) << c.name;
+        EXPECT_EQ((parameters().*control_.parameter).value, c.value) << c.name;
         EXPECT_EQ(control_.reset->text(), c.caption) << c.name;
-        EXPECT_TRUE(linkage_params.geom_dirty) << c.name;
+        EXPECT_TRUE(parameters().geom_dirty) << c.name;
     }
 }
 
@@ -80,22 +86,22 @@ TEST_F(GeometryWindow, barWritesItsParameterCaptionAndGeometryFlag) {
 // move of its bar.
 TEST_F(GeometryWindow, restAngleReadsTheSameAfterReactivation) {
     open_geometry();
-    Geometry->ui.SB_abc->setValue(40);
-    Geometry->ui.SB_ag->setValue(-10);
-    EXPECT_EQ(linkage_params.abc.value, 50.0);
-    EXPECT_EQ(Geometry->ui.B_abc->text(), "-40");
-    EXPECT_EQ(Geometry->ui.B_ag->text(), "10");
+    geometry().ui.SB_abc->setValue(40);
+    geometry().ui.SB_ag->setValue(-10);
+    EXPECT_EQ(parameters().abc.value, 50.0);
+    EXPECT_EQ(geometry().ui.B_abc->text(), "-40");
+    EXPECT_EQ(geometry().ui.B_ag->text(), "10");
     // The torque's reset leaves its bar at 100: the next activation shows the bar again,
     // which tells that the captions were written anew.
-    Geometry->ui.SB_torq->setValue(100);
-    click(Geometry->ui.B_torq);
-    click(Geometry->ui.Button7);
-    EXPECT_FALSE(Geometry->isVisible());
+    geometry().ui.SB_torq->setValue(100);
+    click(geometry().ui.B_torq);
+    click(geometry().ui.Button7);
+    EXPECT_FALSE(geometry().isVisible());
     open_geometry();
-    EXPECT_EQ(Geometry->ui.B_torq->text(), "100");
-    EXPECT_EQ(Geometry->ui.SB_abc->value(), 40);
-    EXPECT_EQ(Geometry->ui.B_abc->text(), "-40");
-    EXPECT_EQ(Geometry->ui.B_ag->text(), "10");
+    EXPECT_EQ(geometry().ui.B_torq->text(), "100");
+    EXPECT_EQ(geometry().ui.SB_abc->value(), 40);
+    EXPECT_EQ(geometry().ui.B_abc->text(), "-40");
+    EXPECT_EQ(geometry().ui.B_ag->text(), "10");
 }
 
 TEST_F(GeometryWindow, resetMovesTheBarToTheParametersDefault) {
@@ -112,14 +118,14 @@ TEST_F(GeometryWindow, resetMovesTheBarToTheParametersDefault) {
                           {"hoff", 400, 200, 200.0, "200"}};
     open_geometry();
     for (const Case& c : cases) {
-        const Control control_ = control(Geometry->ui, c.name);
+        const Control control_ = control(geometry().ui, c.name);
         control_.bar->setValue(c.moved_to);
-        linkage_params.geom_dirty = false;
+        clear_geometry_change();
         click(control_.reset);
         EXPECT_EQ(control_.bar->value(), c.default_position) << c.name;
-        EXPECT_EQ(control_.parameter->value, c.default_value) << c.name;
+        EXPECT_EQ((parameters().*control_.parameter).value, c.default_value) << c.name;
         EXPECT_EQ(control_.reset->text(), c.caption) << c.name;
-        EXPECT_TRUE(linkage_params.geom_dirty) << c.name;
+        EXPECT_TRUE(parameters().geom_dirty) << c.name;
     }
 }
 
@@ -127,46 +133,47 @@ TEST_F(GeometryWindow, resetMovesTheBarToTheParametersDefault) {
 TEST_F(GeometryWindow, resetOfABarAlreadyAtItsDefaultChangesNothing) {
     open_geometry();
     for (const char* name : {"abc", "ag", "lv", "voff", "hoff"}) {
-        const Control control_ = control(Geometry->ui, name);
+        const Control control_ = control(geometry().ui, name);
         const QString caption = control_.reset->text();
-        control_.parameter->value = 123.0;
-        linkage_params.geom_dirty = false;
+        analyser->set_parameter(control_.parameter, 123.0, false);
+        clear_geometry_change();
         click(control_.reset);
-        EXPECT_EQ(control_.parameter->value, 123.0) << name;
+        EXPECT_EQ((parameters().*control_.parameter).value, 123.0) << name;
         EXPECT_EQ(control_.reset->text(), caption) << name;
-        EXPECT_FALSE(linkage_params.geom_dirty) << name;
+        EXPECT_FALSE(parameters().geom_dirty) << name;
     }
 }
 
 TEST_F(GeometryWindow, torqueResetLeavesItsBarAndTheGeometryFlag) {
     open_geometry();
-    Geometry->ui.SB_torq->setValue(100);
-    linkage_params.geom_dirty = false;
-    click(Geometry->ui.B_torq);
-    EXPECT_EQ(linkage_params.torq.value, 40.0);
-    EXPECT_EQ(Geometry->ui.B_torq->text(), "40");
-    EXPECT_EQ(Geometry->ui.SB_torq->value(), 100);
-    EXPECT_FALSE(linkage_params.geom_dirty);
-    Geometry->ui.SB_torq->setValue(90);
-    EXPECT_EQ(linkage_params.torq.value, 90.0);
-    EXPECT_EQ(Geometry->ui.B_torq->text(), "90");
+    geometry().ui.SB_torq->setValue(100);
+    clear_geometry_change();
+    click(geometry().ui.B_torq);
+    EXPECT_EQ(parameters().torq.value, 40.0);
+    EXPECT_EQ(geometry().ui.B_torq->text(), "40");
+    EXPECT_EQ(geometry().ui.SB_torq->value(), 100);
+    EXPECT_FALSE(parameters().geom_dirty);
+    geometry().ui.SB_torq->setValue(90);
+    EXPECT_EQ(parameters().torq.value, 90.0);
+    EXPECT_EQ(geometry().ui.B_torq->text(), "90");
 }
 
 // In MONITOR mode the next tick rebuilds the rest pose with the new arm.
 TEST_F(GeometryWindow, linkageFollowsTheBarsAtTheNextTick) {
     open_geometry();
-    Geometry->ui.SB_lc->setValue(60);
-    ASSERT_TRUE(linkage_params.geom_dirty);
-    Form1->on_tick();
-    EXPECT_FALSE(linkage_params.geom_dirty);
-    EXPECT_NEAR(std::hypot(linkage.arm_tip_x - linkage.servo_x, linkage.arm_tip_y - linkage.servo_y), 60.0, 1e-9);
+    geometry().ui.SB_lc->setValue(60);
+    ASSERT_TRUE(parameters().geom_dirty);
+    windows->monitor->on_tick();
+    EXPECT_FALSE(parameters().geom_dirty);
+    const LinkageState& pose = analyser->pose;
+    EXPECT_NEAR(std::hypot(pose.arm_tip_x - pose.servo_x, pose.arm_tip_y - pose.servo_y), 60.0, 1e-9);
 }
 
 TEST_F(GeometryWindow, screenshot) {
     open_geometry();
-    Geometry->ui.SB_abc->setValue(20);
-    Geometry->ui.SB_lg->setValue(45);
-    ASSERT_TRUE(Geometry->grab().save(image_path("geometry.png")));
+    geometry().ui.SB_abc->setValue(20);
+    geometry().ui.SB_lg->setValue(45);
+    ASSERT_TRUE(geometry().grab().save(image_path("geometry.png")));
 }
 
 }  // namespace

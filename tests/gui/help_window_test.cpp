@@ -44,6 +44,8 @@ QStringList built_in_help() {
     };
 }
 
+using Language = ::HelpWindow::Language;
+
 class HelpWindow : public AnalyserFixture {
 protected:
     void SetUp() override {
@@ -54,15 +56,15 @@ protected:
     }
     void TearDown() override {
         QDir::setCurrent(previous_folder);
-        help_lang = 0;
         AnalyserFixture::TearDown();
     }
+    ::HelpWindow& help() const { return *windows->help; }
     // Shows the help in `language` as the help commands do, and closes it again.
-    QStringList show_help(int language) {
-        help_lang = language;
-        HelpForm->show();
-        const QString text = HelpForm->ui.Memo1->toPlainText();
-        HelpForm->ui.Button1->click();
+    QStringList show_help(Language language) {
+        help().set_language(language);
+        help().show();
+        const QString text = help().ui.Memo1->toPlainText();
+        help().ui.Button1->click();
         return text.isEmpty() ? QStringList{} : text.split('\n');
     }
     void write_help_file(const QByteArray& bytes) {
@@ -76,28 +78,28 @@ protected:
 };
 
 TEST_F(HelpWindow, frenchHelpShowsTheTwentyThreeBuiltInLines) {
-    EXPECT_EQ(show_help(0), built_in_help());
+    EXPECT_EQ(show_help(Language::french), built_in_help());
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(HelpWindow, eachShowingTakesTheTextOfItsLanguage) {
     write_help_file("First line\r\nSecond line\n\nLast line\n");
     const QStringList english{"First line", "Second line", "", "Last line"};
-    EXPECT_EQ(show_help(1), english);
-    EXPECT_EQ(show_help(0), built_in_help());
-    EXPECT_EQ(show_help(1), english);
+    EXPECT_EQ(show_help(Language::english), english);
+    EXPECT_EQ(show_help(Language::french), built_in_help());
+    EXPECT_EQ(show_help(Language::english), english);
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(HelpWindow, typedTextDoesNotSurviveTheNextShowing) {
-    for (int language : {0, 1}) {
+    for (Language language : {Language::french, Language::english}) {
         write_help_file("Help\n");
         const QStringList first = show_help(language);
-        help_lang = language;
-        HelpForm->show();
-        QTest::keyClicks(HelpForm->ui.Memo1, "typed by the user");
-        HelpForm->ui.Button1->click();
-        EXPECT_EQ(show_help(language), first) << "language " << language;
+        help().set_language(language);
+        help().show();
+        QTest::keyClicks(help().ui.Memo1, "typed by the user");
+        help().ui.Button1->click();
+        EXPECT_EQ(show_help(language), first) << "language " << int(language);
     }
 }
 
@@ -118,14 +120,14 @@ TEST_F(HelpWindow, helpFileTextIsReadAsUtf8OrLatin1) {
     };
     for (const Case& c : cases) {
         write_help_file(c.bytes);
-        EXPECT_EQ(show_help(1), c.lines) << c.name;
+        EXPECT_EQ(show_help(Language::english), c.lines) << c.name;
     }
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(HelpWindow, unreadableHelpFileIsReportedAndTheBuiltInHelpShown) {
     ASSERT_TRUE(QDir(folder.path()).mkdir(english_help_name));  // a folder where the file should be
-    EXPECT_EQ(show_help(1), built_in_help());
+    EXPECT_EQ(show_help(Language::english), built_in_help());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Help: The English help file " + folder.filePath(english_help_name) +
                                        " could not be read: "))
@@ -155,37 +157,38 @@ TEST_F(HelpWindow, installedCopyServesWhenTheWorkingFolderHasNone) {
 
 TEST_F(HelpWindow, quitAndTheCloseBoxEndTheModalShowing) {
     for (const char* way : {"Quit", "close box"}) {
-        QTimer::singleShot(0, HelpForm, [way] {
-            EXPECT_EQ(QApplication::activeModalWidget(), HelpForm) << way;
+        ::HelpWindow* window = &help();
+        QTimer::singleShot(0, window, [way, window] {
+            EXPECT_EQ(QApplication::activeModalWidget(), window) << way;
             if (QString(way) == "Quit") {
-                HelpForm->ui.Button1->click();
+                window->ui.Button1->click();
             } else {
-                HelpForm->close();
+                window->close();
             }
-            if (HelpForm->isVisible()) HelpForm->done(-1);  // keeps a failure from blocking the run
+            if (window->isVisible()) window->done(-1);  // keeps a failure from blocking the run
         });
-        const int result = HelpForm->exec();
+        const int result = window->exec();
         EXPECT_EQ(result, QString(way) == "Quit" ? 2 : int(QDialog::Rejected)) << way;
-        EXPECT_FALSE(HelpForm->isVisible()) << way;
+        EXPECT_FALSE(help().isVisible()) << way;
     }
 }
 
 // The copy that the build puts next to the program: the real help, readable, and the
 // screenshot of the window showing it.
 TEST_F(HelpWindow, screenshots) {
-    help_lang = 0;
-    HelpForm->show();
-    ASSERT_TRUE(HelpForm->grab().save(image_path("help.png")));
-    HelpForm->hide();
+    help().set_language(Language::french);
+    help().show();
+    ASSERT_TRUE(help().grab().save(image_path("help.png")));
+    help().hide();
 
     const QString built = QDir(QCoreApplication::applicationDirPath()).filePath("../app/HelpE.txt");
     ASSERT_TRUE(QFile::copy(built, folder.filePath(english_help_name))) << built.toStdString();
-    const QStringList english = show_help(1);
+    const QStringList english = show_help(Language::english);
     EXPECT_GT(english.size(), 100);
     EXPECT_EQ(english.value(0), "VARNET SIGNAL ANALYSER - HELP");
-    help_lang = 1;
-    HelpForm->show();
-    ASSERT_TRUE(HelpForm->grab().save(image_path("help-english.png")));
+    help().set_language(Language::english);
+    help().show();
+    ASSERT_TRUE(help().grab().save(image_path("help-english.png")));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "layout_check.h"
 
 #include "model/linkage_parameters.h"
+#include "model/linkage_readings.h"
 #include "model/linkage_solver.h"
 #include "widgets/forms.h"
 #include "widgets/image_box.h"
@@ -81,23 +82,23 @@ QStringList widest_readout_texts(const QString& name) {
     const InputSignal highest = input_signal(servo_angle_of_channel(255));
     const struct {
         const char* name;
-        Readout readout;
+        Reading reading;
         std::vector<double> values;
     } ranges[] = {
-        {"ac_label", Readout::ac_label, {lowest.degrees, highest.degrees}},
-        {"ac_perc_label", Readout::ac_perc_label, {lowest.percent, highest.percent}},
-        {"ac_micro_label", Readout::ac_micro_label, {lowest.micros, highest.micros}},
-        {"avolet_label", Readout::avolet_label, {-180.0}},
-        {"DebatV", Readout::DebatV, {-bounds.lv.max}},
-        {"Force_label", Readout::Force_label, {-999.9}},
-        {"Torq_label", Readout::Torq_label, {bounds.torq.max}},
+        {"ac_label", Reading::input_degrees, {lowest.degrees, highest.degrees}},
+        {"ac_perc_label", Reading::input_percent, {lowest.percent, highest.percent}},
+        {"ac_micro_label", Reading::input_micros, {lowest.micros, highest.micros}},
+        {"avolet_label", Reading::surface_angle, {-180.0}},
+        {"DebatV", Reading::surface_throw, {-bounds.lv.max}},
+        {"Force_label", Reading::edge_force, {-999.9}},
+        {"Torq_label", Reading::servo_torque, {bounds.torq.max}},
     };
     const std::string separator = QLocale::system().decimalPoint().toStdString();
     QStringList texts;
     for (const auto& range : ranges) {
         if (name != range.name) continue;
         for (const double value : range.values)
-            texts << QString::fromStdString(readout_text(range.readout, value, separator));
+            texts << QString::fromStdString(reading_text(range.reading, value, separator));
     }
     return texts;
 }

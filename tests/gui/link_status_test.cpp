@@ -32,30 +32,6 @@ struct ShownLink {
     long long bad_frames = 0;
 };
 
-std::optional<ShownLink> shown_link() {
-    static const QRegularExpression line(
-        R"(^(.+)  \|  (live|no signal)  \|  (\d+[.,]\d) frames/s  \|  (\d+[.,]\d) bytes/s  \|  (\d+) bad frames$)");
-    const QRegularExpressionMatch match = line.match(Form1->link_label->text());
-    if (!match.hasMatch()) return std::nullopt;
-    const auto number = [&](int field) { return match.captured(field).replace(',', '.').toDouble(); };
-    return ShownLink{match.captured(2) == "live", number(3), number(4), match.captured(5).toLongLong()};
-}
-
-QString status_text() { return Form1->link_label->text(); }
-
-bool banner_shown() { return All_servos->ui.NoSignal_label->isVisibleTo(All_servos); }
-
-// The timers of the main window besides the tick: none may run with no port open in
-// MANUAL mode, where the program is to use no processor time at all.
-QStringList running_timers() {
-    QStringList running;
-    if (Form1->tick_timer.isActive()) running << "tick_timer";
-    for (const QTimer* timer : Form1->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (timer->isActive()) running << timer->objectName();
-    }
-    return running;
-}
-
 class LinkStatus : public AnalyserFixture {
 protected:
     void TearDown() override {
@@ -64,7 +40,35 @@ protected:
         for (auto& paced : transmitters) paced->stop();
     }
 
-    void press_mode_button() { QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton); }
+    std::optional<ShownLink> shown_link() const {
+        static const QRegularExpression line(
+            R"(^(.+)  \|  (live|no signal)  \|  (\d+[.,]\d) frames/s  \|  (\d+[.,]\d) bytes/s  \|  (\d+) bad frames$)");
+        const QRegularExpressionMatch match = line.match(status_text());
+        if (!match.hasMatch()) return std::nullopt;
+        const auto number = [&](int field) { return match.captured(field).replace(',', '.').toDouble(); };
+        return ShownLink{match.captured(2) == "live", number(3), number(4), match.captured(5).toLongLong()};
+    }
+
+    QString status_text() const { return windows->monitor->link_label->text(); }
+
+    AllChannelsWindow& all_channels() const { return *windows->all_channels; }
+    bool banner_shown() const { return all_channels().ui.NoSignal_label->isVisibleTo(&all_channels()); }
+
+    // The timers of the main window and its controllers besides the tick: none may run
+    // with no port open in MANUAL mode, where the program is to use no processor time at
+    // all.
+    QStringList running_timers() const {
+        QStringList running;
+        for (const QObject* owner : {static_cast<const QObject*>(&main_window()),
+                                     static_cast<const QObject*>(windows->monitor)}) {
+            for (const QTimer* timer : owner->findChildren<QTimer*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (timer->isActive()) running << timer->objectName();
+            }
+        }
+        return running;
+    }
+
+    void press_mode_button() { QTest::mouseClick(main_window().ui.MonManB, Qt::LeftButton); }
 
     // A transmitter pacing 12-channel frames (or `values.size()` channels) into a new
     // pseudo-terminal, as the cable does.
@@ -78,10 +82,10 @@ protected:
 
     // Opens `cable` in MONITOR mode.
     void monitor_cable() {
-        serial_link.port_name = cable.port_path();
+        analyser->link.port_name = cable.port_path();
         start();
         press_mode_button();
-        ASSERT_TRUE(serial_link.comm_open) << messages.join("\n").toStdString();
+        ASSERT_TRUE(analyser->link.comm_open) << messages.join("\n").toStdString();
     }
 
     // Writes `run` on the cable every 20 ms, from the test's own event loop, until told
@@ -110,14 +114,14 @@ std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, const std::vect
 
 TEST_F(LinkStatus, statusBarShowsThePortThenTheLiveRatesOfAPacedTransmitter) {
     SimulatedTransmitter& paced = transmit({131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131});
-    serial_link.port_name = paced.port_path();
+    analyser->link.port_name = paced.port_path();
     start();
     const QString port = QString::fromStdString(paced.port_path());
     EXPECT_EQ(status_text(), port + "  |  not open");
     EXPECT_TRUE(running_timers().isEmpty()) << running_timers().join(", ").toStdString();
 
     press_mode_button();
-    ASSERT_TRUE(monitor_on);
+    ASSERT_TRUE(analyser->monitoring);
     // The rates span the last second, so they settle once the first second has passed:
     // the frames sent, of a sync byte and 12 channels each.
     const double sent = paced.frames_per_second();
@@ -132,13 +136,13 @@ TEST_F(LinkStatus, statusBarShowsThePortThenTheLiveRatesOfAPacedTransmitter) {
     EXPECT_TRUE(status_text().startsWith(port + "  |  live")) << status_text().toStdString();
     EXPECT_EQ(shown_link()->bad_frames, 0);
     EXPECT_FALSE(banner_shown());
-    EXPECT_EQ(Form1->link_label->parentWidget(), Form1->statusBar());
-    EXPECT_TRUE(Form1->link_label->isVisible());
+    EXPECT_EQ(windows->monitor->link_label->parentWidget(), main_window().statusBar());
+    EXPECT_TRUE(windows->monitor->link_label->isVisible());
 
     // In MANUAL mode, with the port open, the status bar goes on following the link.
     press_mode_button();
-    ASSERT_FALSE(monitor_on);
-    Form1->link_label->clear();
+    ASSERT_FALSE(analyser->monitoring);
+    windows->monitor->link_label->clear();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown_link() && shown_link()->live; }, 2000))
         << status_text().toStdString();
 }
@@ -146,7 +150,7 @@ TEST_F(LinkStatus, statusBarShowsThePortThenTheLiveRatesOfAPacedTransmitter) {
 TEST_F(LinkStatus, statusBarTellsASteadyShortTransmitterFromBrokenAndSynclessStreams) {
     monitor_cable();
     play(frame(8));
-    EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live && shown_link()->frames_per_second > 20; },
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && shown_link()->live && shown_link()->frames_per_second > 20; },
                                 5000))
         << "a steady 8-channel transmitter is live: " << status_text().toStdString();
     EXPECT_EQ(shown_link()->bad_frames, 0) << "a steady 8-channel transmitter sends no bad frames";
@@ -154,13 +158,13 @@ TEST_F(LinkStatus, statusBarTellsASteadyShortTransmitterFromBrokenAndSynclessStr
     // A frame of 3 channels, and one of 24 data bytes: a 12-channel frame whose
     // following sync byte was lost.
     play(frame(8) + frame(3) + frame(12) + std::vector<std::uint8_t>(12, 131));
-    EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->bad_frames >= 10; }, 5000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && shown_link()->bad_frames >= 10; }, 5000))
         << "short and overlong runs are bad frames: " << status_text().toStdString();
 
     // Bytes without sync bytes: the line carries data, yet no frame.
     play(std::vector<std::uint8_t>(13, 131));
     EXPECT_TRUE(QTest::qWaitFor(
-        [] { return shown_link() && !shown_link()->live && shown_link()->frames_per_second == 0 &&
+        [this] { return shown_link() && !shown_link()->live && shown_link()->frames_per_second == 0 &&
                     shown_link()->bytes_per_second > 100; },
         5000))
         << "a stream without sync bytes: " << status_text().toStdString();
@@ -170,33 +174,33 @@ TEST_F(LinkStatus, statusBarTellsASteadyShortTransmitterFromBrokenAndSynclessStr
 TEST_F(LinkStatus, silenceShowsNoSignalAndTheBannerUntilTheFirstFrameComesBack) {
     monitor_cable();
     EXPECT_TRUE(banner_shown()) << "no frame yet";
-    EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && !shown_link()->live; }, 1000)) << status_text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && !shown_link()->live; }, 1000)) << status_text().toStdString();
 
     play(frame(12, 214));
-    ASSERT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live; }, 5000)) << status_text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown_link() && shown_link()->live; }, 5000)) << status_text().toStdString();
     EXPECT_FALSE(banner_shown());
-    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_text(1) == "100"; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return all_channels().percent_text(1) == "100"; }, 2000));
 
     pacer.stop();
-    EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && !shown_link()->live && banner_shown(); }, 1500))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && !shown_link()->live && banner_shown(); }, 1500))
         << status_text().toStdString();
-    EXPECT_EQ(All_servos->percent_text(1), "100") << "the values stay as they were, under the banner";
-    EXPECT_EQ(All_servos->bar_position(1), 100);
-    EXPECT_TRUE(Form1->grab().save(image_path("main-window-no-signal.png")));
-    EXPECT_TRUE(All_servos->grab().save(image_path("all-channels-no-signal.png")));
+    EXPECT_EQ(all_channels().percent_text(1), "100") << "the values stay as they were, under the banner";
+    EXPECT_EQ(all_channels().bar_position(1), 100);
+    EXPECT_TRUE(main_window().grab().save(image_path("main-window-no-signal.png")));
+    EXPECT_TRUE(all_channels().grab().save(image_path("all-channels-no-signal.png")));
 
     play(frame(12, 48));
-    EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live && !banner_shown(); }, 1000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && shown_link()->live && !banner_shown(); }, 1000))
         << status_text().toStdString();
 }
 
 TEST_F(LinkStatus, cableLostInManualModeShowsAtOnceAndNothingRunsAfterwards) {
     monitor_cable();
     press_mode_button();
-    ASSERT_FALSE(monitor_on);
+    ASSERT_FALSE(analyser->monitoring);
 
     cable.close_master();
-    EXPECT_TRUE(QTest::qWaitFor([] { return !serial_link.comm_open; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !analyser->link.comm_open; }, 1000));
     EXPECT_EQ(status_text(),
               QString("Cable lost on %1: plug it in again and press MONITOR").arg(QString::fromStdString(cable.port_path())));
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
@@ -212,11 +216,11 @@ protected:
         ASSERT_TRUE(device_folder.isValid());
         device = std::filesystem::path(device_folder.path().toStdString()) / "ttyUSB0";
         plug_in(transmit({131}));
-        serial_link.port_name = device.string();
+        analyser->link.port_name = device.string();
         start();
         press_mode_button();
-        ASSERT_TRUE(monitor_on);
-        ASSERT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live; }, 5000)) << status_text().toStdString();
+        ASSERT_TRUE(analyser->monitoring);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return shown_link() && shown_link()->live; }, 5000)) << status_text().toStdString();
     }
 
     void plug_in(const SimulatedTransmitter& cable_end) {
@@ -227,15 +231,15 @@ protected:
         transmitters.front()->stop();
     }
     void expect_waiting() {
-        EXPECT_TRUE(QTest::qWaitFor([] { return !serial_link.comm_open; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !analyser->link.comm_open; }, 2000));
         EXPECT_TRUE(status_text().contains(QString("waiting for %1").arg(QString::fromStdString(device.string()))))
             << status_text().toStdString();
         EXPECT_TRUE(messages.isEmpty()) << "no message box: " << messages.join("\n").toStdString();
-        EXPECT_TRUE(monitor_on);
-        EXPECT_EQ(Form1->ui.MonManB->text(), "MANUAL");
-        EXPECT_TRUE(All_servos->isVisible());
+        EXPECT_TRUE(analyser->monitoring);
+        EXPECT_EQ(main_window().ui.MonManB->text(), "MANUAL");
+        EXPECT_TRUE(all_channels().isVisible());
         EXPECT_TRUE(banner_shown());
-        EXPECT_FALSE(Form1->tick_timer.isActive()) << "no tick while there is nothing to read";
+        EXPECT_FALSE(windows->monitor->tick_timer.isActive()) << "no tick while there is nothing to read";
     }
 
     QTemporaryDir device_folder;
@@ -248,13 +252,13 @@ TEST_F(LostCable, isAwaitedAndMonitorGoesOnByItselfWhenTheDeviceIsBack) {
     EXPECT_EQ(running_timers(), QStringList{"reconnect_timer"}) << "only the look for the device, once a second";
 
     plug_in(transmit({214}));
-    EXPECT_TRUE(QTest::qWaitFor([] { return serial_link.comm_open; }, 3000)) << status_text().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_text(1) == "100"; }, 5000))
-        << "shows " << All_servos->percent_text(1).toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([] { return shown_link() && shown_link()->live && !banner_shown(); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return analyser->link.comm_open; }, 3000)) << status_text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return all_channels().percent_text(1) == "100"; }, 5000))
+        << "shows " << all_channels().percent_text(1).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && shown_link()->live && !banner_shown(); }, 2000))
         << status_text().toStdString();
-    EXPECT_TRUE(monitor_on);
-    EXPECT_TRUE(Form1->tick_timer.isActive());
+    EXPECT_TRUE(analyser->monitoring);
+    EXPECT_TRUE(windows->monitor->tick_timer.isActive());
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 
@@ -262,8 +266,8 @@ TEST_F(LostCable, manualEndsTheWaitAndNothingRunsAfterwards) {
     unplug();
     expect_waiting();
     press_mode_button();
-    EXPECT_FALSE(monitor_on);
-    EXPECT_FALSE(All_servos->isVisible());
+    EXPECT_FALSE(analyser->monitoring);
+    EXPECT_FALSE(all_channels().isVisible());
     EXPECT_TRUE(running_timers().isEmpty()) << running_timers().join(", ").toStdString();
     EXPECT_EQ(status_text(), QString::fromStdString(device.string()) + "  |  not open");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
@@ -274,19 +278,19 @@ TEST_F(LostCable, anotherPortChosenEndsTheWaitAndMonitorGoesOnWithIt) {
     expect_waiting();
     const SimulatedTransmitter& other = transmit({48});
     const QString other_port = QString::fromStdString(other.port_path());
-    present_ports_override = [other_port] { return std::vector<PresentPort>{{other_port, "USB serial"}}; };
-    emit Form1->ui.COMN1->aboutToShow();
+    services.list_ports = [other_port] { return std::vector<PresentPort>{{other_port, "USB serial"}}; };
+    emit main_window().ui.COMN1->aboutToShow();
     QAction* item = nullptr;
-    for (QAction* candidate : Form1->ui.COMN1->actions()) {
+    for (QAction* candidate : main_window().ui.COMN1->actions()) {
         if (candidate->text() == other_port + " (USB serial)") item = candidate;
     }
     ASSERT_NE(item, nullptr);
     item->trigger();
-    EXPECT_EQ(serial_link.port_name, other.port_path());
-    EXPECT_TRUE(serial_link.comm_open) << messages.join("\n").toStdString();
-    EXPECT_TRUE(monitor_on);
-    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_text(1) == "-100"; }, 5000))
-        << "shows " << All_servos->percent_text(1).toStdString();
+    EXPECT_EQ(analyser->link.port_name, other.port_path());
+    EXPECT_TRUE(analyser->link.comm_open) << messages.join("\n").toStdString();
+    EXPECT_TRUE(analyser->monitoring);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return all_channels().percent_text(1) == "-100"; }, 5000))
+        << "shows " << all_channels().percent_text(1).toStdString();
     EXPECT_TRUE(status_text().startsWith(other_port)) << status_text().toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }

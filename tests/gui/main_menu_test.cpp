@@ -2,7 +2,6 @@
 // The main menu's commands and the Geometry button.
 #include "analyser_fixture.h"
 
-#include "app/simulated_cable.h"
 #include "serial/serial_link.h"
 #include "windows/all_channels_window.h"
 #include "windows/geometry_window.h"
@@ -19,15 +18,10 @@ namespace {
 
 class MainMenu : public AnalyserFixture {
 protected:
-    void TearDown() override {
-        AnalyserFixture::TearDown();
-        stop_simulated_cable();
-    }
-
     // The COMx menu's items as the user sees them when it opens.
     QList<QAction*> open_port_menu() {
-        emit Form1->ui.COMN1->aboutToShow();
-        return Form1->ui.COMN1->actions();
+        emit main_window().ui.COMN1->aboutToShow();
+        return main_window().ui.COMN1->actions();
     }
     QAction* port_menu_item(const QString& caption) {
         for (QAction* item : open_port_menu()) {
@@ -57,39 +51,39 @@ protected:
 TEST_F(MainMenu, classicPortItemsFormOneRadioGroup) {
     start();
     EXPECT_EQ(checked_ports(), QStringList{"COM 1"});
-    Form1->ui.COM61->trigger();
-    Form1->ui.COM21->trigger();
+    main_window().ui.COM61->trigger();
+    main_window().ui.COM21->trigger();
     EXPECT_EQ(checked_ports(), QStringList{"COM 2"});
-    EXPECT_EQ(serial_link.port_name, "COM2");
-    Form1->ui.COM21->trigger();  // the same port again changes nothing
+    EXPECT_EQ(analyser->link.port_name, "COM2");
+    main_window().ui.COM21->trigger();  // the same port again changes nothing
     EXPECT_EQ(checked_ports(), QStringList{"COM 2"});
-    EXPECT_EQ(serial_link.port_name, "COM2");
+    EXPECT_EQ(analyser->link.port_name, "COM2");
     EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(MainMenu, portMenuOffersTheCommandLineDeviceAndTheSimulatedTransmitter) {
-    serial_link.port_name = "/dev/ttyVARNET-test";  // as --port leaves it
+    analyser->link.port_name = "/dev/ttyVARNET-test";  // as --port leaves it
     start();
     EXPECT_EQ(checked_ports(), QStringList{"/dev/ttyVARNET-test"});
 
     QAction* simulated = port_menu_item("Simulated transmitter");
     ASSERT_NE(simulated, nullptr);
     simulated->trigger();
-    ASSERT_FALSE(simulated_cable_port().empty());
-    EXPECT_EQ(serial_link.port_name, simulated_cable_port());
+    ASSERT_FALSE(analyser->simulated_cable.port().empty());
+    EXPECT_EQ(analyser->link.port_name, analyser->simulated_cable.port());
     EXPECT_EQ(checked_ports(), QStringList{"Simulated transmitter"});
 
     // The chosen simulation really feeds MONITOR mode.
-    QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
-    ASSERT_TRUE(serial_link.comm_open) << messages.join("\n").toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return channel_table.frames_completed > 0; }, 5000));
+    QTest::mouseClick(main_window().ui.MonManB, Qt::LeftButton);
+    ASSERT_TRUE(analyser->link.comm_open) << messages.join("\n").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return analyser->channels.frames_completed > 0; }, 5000));
 }
 
 TEST_F(MainMenu, portMenuListsThePortsPresentEachTimeItOpensAndKeepsTheChoice) {
     std::vector<PresentPort> present{{"/dev/ttyS0", ""}};
-    present_ports_override = [&present] { return present; };
+    services.list_ports = [&present] { return present; };
     start();
-    Form1->ui.COM21->trigger();
+    main_window().ui.COM21->trigger();
     EXPECT_EQ(port_menu_item("/dev/ttyUSB0 (FT232R USB UART)"), nullptr);
 
     present.push_back({"/dev/ttyUSB0", "FT232R USB UART"});  // an adapter plugged in
@@ -99,43 +93,43 @@ TEST_F(MainMenu, portMenuListsThePortsPresentEachTimeItOpensAndKeepsTheChoice) {
     QAction* adapter = port_menu_item("/dev/ttyUSB0 (FT232R USB UART)");
     ASSERT_NE(adapter, nullptr);
     adapter->trigger();
-    EXPECT_EQ(serial_link.port_name, "/dev/ttyUSB0");
+    EXPECT_EQ(analyser->link.port_name, "/dev/ttyUSB0");
     present.pop_back();  // and pulled out again: the choice stays, and stays listed
     EXPECT_EQ(checked_ports(), QStringList{"/dev/ttyUSB0"});
 }
 
 TEST_F(MainMenu, portCannotChangeOnceOpened) {
     std::string port_in_use;
-    ASSERT_FALSE(start_simulated_cable());
-    serial_link.port_name = port_in_use = simulated_cable_port();
+    ASSERT_FALSE(analyser->simulated_cable.start());
+    analyser->link.port_name = port_in_use = analyser->simulated_cable.port();
     start();
-    QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
-    ASSERT_TRUE(serial_link.comm_open);
+    QTest::mouseClick(main_window().ui.MonManB, Qt::LeftButton);
+    ASSERT_TRUE(analyser->link.comm_open);
     for (bool back_in_manual : {false, true}) {
-        if (back_in_manual) QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
+        if (back_in_manual) QTest::mouseClick(main_window().ui.MonManB, Qt::LeftButton);
         messages.clear();
-        Form1->ui.COM31->trigger();
+        main_window().ui.COM31->trigger();
         EXPECT_EQ(messages, QStringList{"Select COM at begin: Comm open"}) << back_in_manual;
-        EXPECT_EQ(serial_link.port_name, port_in_use);
+        EXPECT_EQ(analyser->link.port_name, port_in_use);
         EXPECT_EQ(checked_ports(), QStringList{"Simulated transmitter"}) << back_in_manual;
     }
 }
 
 TEST_F(MainMenu, placeholdersAnswerToBeDevelopped) {
     start();
-    for (QAction* item : {Form1->ui.F1, Form1->ui.E1}) {
+    for (QAction* item : {main_window().ui.F1, main_window().ui.E1}) {
         messages.clear();
         item->trigger();
         EXPECT_EQ(messages, QStringList{" : To be developped"}) << item->text().toStdString();
-        EXPECT_FALSE(Form1->ui.F1->isChecked());
-        EXPECT_TRUE(Form1->ui.E1->isChecked());
+        EXPECT_FALSE(main_window().ui.F1->isChecked());
+        EXPECT_TRUE(main_window().ui.E1->isChecked());
     }
 }
 
 TEST_F(MainMenu, aboutAndContactBoxes) {
     start();
-    Form1->ui.About2->trigger();
-    Form1->ui.Contact1->trigger();
+    main_window().ui.About2->trigger();
+    main_window().ui.Contact1->trigger();
     ASSERT_EQ(messages.size(), 2);
     const QString about_caption = "Varnet signal analyser V 2.03: ";
     ASSERT_TRUE(messages[0].startsWith(about_caption));
@@ -151,16 +145,16 @@ TEST_F(MainMenu, aboutAndContactBoxes) {
 
 TEST_F(MainMenu, helpCommandsSetTheLanguageAndShowHelpModally) {
     start();
-    EXPECT_EQ(modal_window_of([] { Form1->ui.HelpinEnglish1->trigger(); }), HelpForm);
-    EXPECT_EQ(help_lang, 1);
-    EXPECT_EQ(modal_window_of([] { Form1->ui.Help1->trigger(); }), HelpForm);
-    EXPECT_EQ(help_lang, 0);
+    EXPECT_EQ(modal_window_of([this] { main_window().ui.HelpinEnglish1->trigger(); }), windows->help.get());
+    EXPECT_EQ(windows->help->language(), HelpWindow::Language::english);
+    EXPECT_EQ(modal_window_of([this] { main_window().ui.Help1->trigger(); }), windows->help.get());
+    EXPECT_EQ(windows->help->language(), HelpWindow::Language::french);
 }
 
 TEST_F(MainMenu, viewMenuReachesParametersAndChannelAssignment) {
     start();
-    auto view_item = [](const QString& caption) -> QAction* {
-        for (QAction* item : Form1->ui.View1->actions()) {
+    auto view_item = [this](const QString& caption) -> QAction* {
+        for (QAction* item : main_window().ui.View1->actions()) {
             if (item->text() == caption) return item;
         }
         return nullptr;
@@ -168,29 +162,29 @@ TEST_F(MainMenu, viewMenuReachesParametersAndChannelAssignment) {
     QAction* parameters = view_item("Parameters");
     QAction* assignment = view_item("Channel assignment");
     ASSERT_TRUE(parameters && assignment);
-    EXPECT_EQ(modal_window_of([&] { parameters->trigger(); }), ParmsForm);
-    EXPECT_EQ(modal_window_of([&] { assignment->trigger(); }), Servo_assign);
+    EXPECT_EQ(modal_window_of([&] { parameters->trigger(); }), windows->parameters.get());
+    EXPECT_EQ(modal_window_of([&] { assignment->trigger(); }), windows->channel_assignment.get());
 }
 
 TEST_F(MainMenu, geometryButtonShowsOneGeometryWindow) {
     start();
-    QTest::mouseClick(Form1->ui.GeomB, Qt::LeftButton);
-    EXPECT_TRUE(Geometry->isVisible());
-    QTest::mouseClick(Form1->ui.GeomB, Qt::LeftButton);
-    EXPECT_TRUE(Geometry->isVisible());
-    EXPECT_EQ(QApplication::topLevelWidgets().count(Geometry), 1);
+    QTest::mouseClick(main_window().ui.GeomB, Qt::LeftButton);
+    EXPECT_TRUE(windows->geometry->isVisible());
+    QTest::mouseClick(main_window().ui.GeomB, Qt::LeftButton);
+    EXPECT_TRUE(windows->geometry->isVisible());
+    EXPECT_EQ(QApplication::topLevelWidgets().count(windows->geometry.get()), 1);
 }
 
 TEST_F(MainMenu, quitClosesTheMainWindowAndReleasesThePort) {
-    ASSERT_FALSE(start_simulated_cable());
-    serial_link.port_name = simulated_cable_port();
+    ASSERT_FALSE(analyser->simulated_cable.start());
+    analyser->link.port_name = analyser->simulated_cable.port();
     start();
-    QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
-    ASSERT_TRUE(serial_link.comm_open);
-    Form1->ui.Quit1->trigger();
-    EXPECT_FALSE(Form1->isVisible());
-    EXPECT_EQ(serial_link.reader_thread, nullptr);
-    EXPECT_FALSE(serial_link.comm_handle.is_open());
+    QTest::mouseClick(main_window().ui.MonManB, Qt::LeftButton);
+    ASSERT_TRUE(analyser->link.comm_open);
+    main_window().ui.Quit1->trigger();
+    EXPECT_FALSE(main_window().isVisible());
+    EXPECT_EQ(analyser->link.reader_thread, nullptr);
+    EXPECT_FALSE(analyser->link.comm_handle.is_open());
 }
 
 }  // namespace

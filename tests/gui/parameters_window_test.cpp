@@ -15,22 +15,37 @@
 namespace varnet::testing {
 namespace {
 
+using Parameter = LinkageParameter LinkageParameters::*;
+
 class ParametersWindow : public AnalyserFixture {
 protected:
-    void open_parameters() { ASSERT_TRUE(show_active(*ParmsForm)); }
+    void open_parameters() { ASSERT_TRUE(show_active(main_window(), window())); }
+    ::ParametersWindow& window() const { return *windows->parameters; }
+    const LinkageParameters& parameters() const { return analyser->parameters(); }
+    // The flag cleared, as after the rebuild it asks for.
+    void clear_geometry_change() { static_cast<void>(analyser->take_geometry_change()); }
+    // Every parameter back at its start value, as in a new program.
+    void start_parameters_anew() {
+        const LinkageParameters start;
+        for (Parameter member : {&LinkageParameters::scale, &LinkageParameters::resolution, &LinkageParameters::torq,
+                                 &LinkageParameters::hoff, &LinkageParameters::voff, &LinkageParameters::lg,
+                                 &LinkageParameters::lc, &LinkageParameters::abc, &LinkageParameters::ag,
+                                 &LinkageParameters::lv})
+            analyser->set_parameter(member, (start.*member).value, true);
+    }
     void click(QPushButton* button, int times = 1) {
         for (int i = 0; i < times; ++i) QTest::mouseClick(button, Qt::LeftButton);
     }
     void go_to_line(int line) {
-        click(ParmsForm->ui.Up_b, 10);
-        click(ParmsForm->ui.Down_b, line);
+        click(window().ui.Up_b, 10);
+        click(window().ui.Down_b, line);
     }
-    QString value_text(int line) const { return memo_line(*ParmsForm->ui.Memo3, line); }
+    QString value_text(int line) const { return memo_line(*window().ui.Memo3, line); }
     // The lines that carry the cursor mark.
     std::vector<int> marked_lines() const {
         std::vector<int> lines;
         for (int line = 0; line <= 10; ++line)
-            if (memo_line(*ParmsForm->ui.Memo2, line) == "<>") lines.push_back(line);
+            if (memo_line(*window().ui.Memo2, line) == "<>") lines.push_back(line);
         return lines;
     }
 };
@@ -41,10 +56,10 @@ QString fixed2(const char* whole, const char* decimals) {
 }
 
 TEST_F(ParametersWindow, activationListsTheParametersWithTheCursorOnTheFirstLine) {
-    linkage_params.hoff.value = 212.5;
+    analyser->set_parameter(&LinkageParameters::hoff, 212.5, false);
     open_parameters();
-    EXPECT_TRUE(ParmsForm->isModal());
-    const QStringList labels = ParmsForm->ui.Memo1->toPlainText().split('\n');
+    EXPECT_TRUE(window().isModal());
+    const QStringList labels = window().ui.Memo1->toPlainText().split('\n');
     ASSERT_EQ(labels.size(), 11);
     EXPECT_EQ(labels[5], "Bras guignol (15)");
     EXPECT_EQ(labels[9], "Angle repos volet (0)");
@@ -83,84 +98,84 @@ TEST_F(ParametersWindow, stepsMoveScaleAndArmsWithinTheirBounds) {
     };
     open_parameters();
     for (const Case& c : cases) {
-        LinkageParameter* stepped[] = {&linkage_params.scale, nullptr, nullptr, nullptr, nullptr,
-                                       &linkage_params.lg,    &linkage_params.lc};
-        LinkageParameter& parameter = *stepped[c.line];
-        parameter.value = c.start;
-        linkage_params.geom_dirty = false;
+        const Parameter stepped[] = {&LinkageParameters::scale, nullptr, nullptr, nullptr, nullptr,
+                                     &LinkageParameters::lg,    &LinkageParameters::lc};
+        const Parameter parameter = stepped[c.line];
+        analyser->set_parameter(parameter, c.start, false);
+        clear_geometry_change();
         go_to_line(c.line);
-        QPushButton* buttons[] = {ParmsForm->ui.Button1, ParmsForm->ui.Button2, ParmsForm->ui.Button3,
-                                  ParmsForm->ui.Button4};
+        QPushButton* buttons[] = {window().ui.Button1, window().ui.Button2, window().ui.Button3,
+                                  window().ui.Button4};
         for (Press press : c.presses) click(buttons[press]);
-        EXPECT_DOUBLE_EQ(parameter.value, c.expected) << c.name;
+        EXPECT_DOUBLE_EQ((parameters().*parameter).value, c.expected) << c.name;
         EXPECT_EQ(value_text(c.line), c.text) << c.name;
-        EXPECT_EQ(linkage_params.geom_dirty, c.geometry_changed) << c.name;
+        EXPECT_EQ(parameters().geom_dirty, c.geometry_changed) << c.name;
     }
 }
 
 TEST_F(ParametersWindow, stepsOnTheOtherLinesChangeNothing) {
     open_parameters();
-    const QString values_before = ParmsForm->ui.Memo3->toPlainText();
-    linkage_params.geom_dirty = false;
+    const QString values_before = window().ui.Memo3->toPlainText();
+    clear_geometry_change();
     for (int line : {1, 2, 3, 4, 7, 8, 9, 10}) {
         go_to_line(line);
-        for (QPushButton* button : {ParmsForm->ui.Button1, ParmsForm->ui.Button2, ParmsForm->ui.Button3,
-                                    ParmsForm->ui.Button4})
+        for (QPushButton* button : {window().ui.Button1, window().ui.Button2, window().ui.Button3,
+                                    window().ui.Button4})
             click(button);
-        EXPECT_EQ(ParmsForm->ui.Memo3->toPlainText(), values_before) << "line " << line;
+        EXPECT_EQ(window().ui.Memo3->toPlainText(), values_before) << "line " << line;
     }
     const LinkageParameters start;
     for (auto member : {&LinkageParameters::scale, &LinkageParameters::resolution, &LinkageParameters::torq,
                         &LinkageParameters::hoff, &LinkageParameters::voff, &LinkageParameters::lg,
                         &LinkageParameters::lc, &LinkageParameters::abc, &LinkageParameters::ag,
                         &LinkageParameters::lv})
-        EXPECT_EQ((linkage_params.*member).value, (start.*member).value);
-    EXPECT_FALSE(linkage_params.geom_dirty);
+        EXPECT_EQ((parameters().*member).value, (start.*member).value);
+    EXPECT_FALSE(parameters().geom_dirty);
 }
 
 TEST_F(ParametersWindow, cursorStaysWithinTheList) {
     open_parameters();
-    click(ParmsForm->ui.Up_b);
-    EXPECT_EQ(ParmsForm->cursor_line, 0);
+    click(window().ui.Up_b);
+    EXPECT_EQ(window().cursor_line, 0);
     EXPECT_EQ(marked_lines(), std::vector<int>{0});
-    click(ParmsForm->ui.Down_b, 12);
-    EXPECT_EQ(ParmsForm->cursor_line, 10);
+    click(window().ui.Down_b, 12);
+    EXPECT_EQ(window().cursor_line, 10);
     EXPECT_EQ(marked_lines(), std::vector<int>{10});
 }
 
 TEST_F(ParametersWindow, allDefaultsResetsScaleAndServoArmAndTheCursor) {
     open_parameters();
-    click(ParmsForm->ui.Button2);  // scale 2
-    click(ParmsForm->ui.Down_b, 5);
-    click(ParmsForm->ui.Button1);  // lg 29
-    click(ParmsForm->ui.Up_b, 2);
-    linkage_params.geom_dirty = false;
-    ParmsForm->ui.Alldefaults1->trigger();
-    EXPECT_TRUE(ParmsForm->isVisible());
-    EXPECT_EQ(ParmsForm->cursor_line, 0);
+    click(window().ui.Button2);  // scale 2
+    click(window().ui.Down_b, 5);
+    click(window().ui.Button1);  // lg 29
+    click(window().ui.Up_b, 2);
+    clear_geometry_change();
+    window().ui.Alldefaults1->trigger();
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(window().cursor_line, 0);
     EXPECT_EQ(marked_lines(), std::vector<int>{0});
-    EXPECT_EQ(linkage_params.scale.value, 1.0);
-    EXPECT_EQ(linkage_params.lc.value, 15.0);
-    EXPECT_EQ(linkage_params.lg.value, 29.0);
+    EXPECT_EQ(parameters().scale.value, 1.0);
+    EXPECT_EQ(parameters().lc.value, 15.0);
+    EXPECT_EQ(parameters().lg.value, 29.0);
     EXPECT_EQ(value_text(6), fixed2("15", "00"));
-    EXPECT_TRUE(linkage_params.geom_dirty);  // the servo arm went from 20 to 15
+    EXPECT_TRUE(parameters().geom_dirty);  // the servo arm went from 20 to 15
 }
 
 TEST_F(ParametersWindow, cancelRestoresScaleAndServoArmOnly) {
     open_parameters();
-    click(ParmsForm->ui.Button4);  // scale 6
-    click(ParmsForm->ui.Down_b, 5);
-    click(ParmsForm->ui.Button1);  // lg 29
-    click(ParmsForm->ui.Down_b);
-    click(ParmsForm->ui.Button2);  // lc 21
-    linkage_params.geom_dirty = false;
-    click(ParmsForm->ui.Cancel_b);
-    EXPECT_FALSE(ParmsForm->isVisible());
-    EXPECT_EQ(ParmsForm->result(), 2);
-    EXPECT_EQ(linkage_params.scale.value, 1.0);
-    EXPECT_EQ(linkage_params.lc.value, 20.0);
-    EXPECT_EQ(linkage_params.lg.value, 29.0);
-    EXPECT_TRUE(linkage_params.geom_dirty);  // the servo arm went back from 21 to 20
+    click(window().ui.Button4);  // scale 6
+    click(window().ui.Down_b, 5);
+    click(window().ui.Button1);  // lg 29
+    click(window().ui.Down_b);
+    click(window().ui.Button2);  // lc 21
+    clear_geometry_change();
+    click(window().ui.Cancel_b);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(window().result(), 2);
+    EXPECT_EQ(parameters().scale.value, 1.0);
+    EXPECT_EQ(parameters().lc.value, 20.0);
+    EXPECT_EQ(parameters().lg.value, 29.0);
+    EXPECT_TRUE(parameters().geom_dirty);  // the servo arm went back from 21 to 20
 }
 
 TEST_F(ParametersWindow, acceptAndTheCloseBoxKeepTheSteps) {
@@ -168,24 +183,24 @@ TEST_F(ParametersWindow, acceptAndTheCloseBoxKeepTheSteps) {
         const char* name;
         std::function<void()> end_showing;
     };
-    const Case cases[] = {{"Accept", [this] { click(ParmsForm->ui.Accept_b); }},
-                          {"close box", [] { ParmsForm->close(); }}};
+    const Case cases[] = {{"Accept", [this] { click(window().ui.Accept_b); }},
+                          {"close box", [this] { window().close(); }}};
     for (const Case& c : cases) {
-        linkage_params = LinkageParameters{};
+        start_parameters_anew();
         open_parameters();
-        click(ParmsForm->ui.Down_b, 6);
-        click(ParmsForm->ui.Button4);
+        click(window().ui.Down_b, 6);
+        click(window().ui.Button4);
         c.end_showing();
-        EXPECT_FALSE(ParmsForm->isVisible()) << c.name;
-        EXPECT_EQ(linkage_params.lc.value, 25.0) << c.name;
+        EXPECT_FALSE(window().isVisible()) << c.name;
+        EXPECT_EQ(parameters().lc.value, 25.0) << c.name;
     }
 }
 
 TEST_F(ParametersWindow, screenshot) {
     open_parameters();
-    click(ParmsForm->ui.Down_b, 6);
-    click(ParmsForm->ui.Button4);
-    ASSERT_TRUE(ParmsForm->grab().save(image_path("parameters.png")));
+    click(window().ui.Down_b, 6);
+    click(window().ui.Button4);
+    ASSERT_TRUE(window().grab().save(image_path("parameters.png")));
 }
 
 }  // namespace

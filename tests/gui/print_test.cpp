@@ -20,12 +20,14 @@ namespace {
 class Printing : public AnalyserFixture {
 protected:
     void TearDown() override {
-        form_printer().setOutputFileName(QString());  // back to the system's printer
+        if (windows) printer().setOutputFileName(QString());  // back to the system's printer
         AnalyserFixture::TearDown();
     }
-    void print_to(const QString& file) {
-        form_printer().setOutputFormat(QPrinter::PdfFormat);
-        form_printer().setOutputFileName(file);
+    // The printer of every Print command of the program's windows.
+    QPrinter& printer() const { return windows->printer.printer(); }
+    void print_to(const QString& file) const {
+        printer().setOutputFormat(QPrinter::PdfFormat);
+        printer().setOutputFileName(file);
     }
     QString pdf_path() const { return folder.filePath("window.pdf"); }
     // The page as a picture at `dpi`, by poppler's renderer.
@@ -65,17 +67,18 @@ QRect area_of_colour(const QImage& image, QColor colour) {
 
 TEST_F(Printing, printsTheWindowBelowItsMenuAtItsScreenSizeOnOnePage) {
     print_to(pdf_path());
-    ParmsForm->show();
-    ParmsForm->ui.Print1->trigger();
+    ParametersWindow& parameters = *windows->parameters;
+    parameters.show();
+    parameters.ui.Print1->trigger();
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
     ASSERT_EQ(page_count(), 1);
 
     // At the screen's resolution the page shows the window pixel for pixel: its
     // background spans the window less the menu bar.
-    const QImage page = rendered_page(ParmsForm->logicalDpiX());
+    const QImage page = rendered_page(parameters.logicalDpiX());
     ASSERT_FALSE(page.isNull());
     const QRect window = area_of_colour(page, QColor(128, 128, 192));
-    const QSize client(ParmsForm->width(), ParmsForm->height() - ParmsForm->ui.MainMenu1->height());
+    const QSize client(parameters.width(), parameters.height() - parameters.ui.MainMenu1->height());
     EXPECT_NEAR(window.width(), client.width(), 2);
     EXPECT_NEAR(window.height(), client.height(), 2);
 }
@@ -85,8 +88,8 @@ TEST_F(Printing, printButtonsOfTheWindowsPrintOnePage) {
         const char* name;
         std::function<void()> print;
     };
-    const Case cases[] = {{"Geometry", [] { Geometry->ui.Button1->click(); }},
-                          {"Parameters", [] { ParmsForm->ui.Print1->trigger(); }}};
+    const Case cases[] = {{"Geometry", [this] { windows->geometry->ui.Button1->click(); }},
+                          {"Parameters", [this] { windows->parameters->ui.Print1->trigger(); }}};
     for (const Case& c : cases) {
         QFile::remove(pdf_path());
         print_to(pdf_path());
@@ -111,9 +114,9 @@ TEST_F(Printing, failureIsToldInPlainWords) {
          "Print: Printing the window \"Servo Geometry\" could not start on \"/no-such-folder/window.pdf\"."}};
     for (const Case& c : cases) {
         messages.clear();
-        form_printer().setOutputFileName(c.file);
-        form_printer().setOutputFormat(QPrinter::PdfFormat);
-        Geometry->ui.Button1->click();
+        printer().setOutputFileName(c.file);
+        printer().setOutputFormat(QPrinter::PdfFormat);
+        windows->geometry->ui.Button1->click();
         ASSERT_EQ(messages.size(), 1) << c.name;
         EXPECT_TRUE(messages[0].startsWith(c.message_start)) << c.name << ": " << messages[0].toStdString();
     }
@@ -121,15 +124,16 @@ TEST_F(Printing, failureIsToldInPlainWords) {
 
 TEST_F(Printing, printerSetupChoosesTheSharedPrinter) {
     bool dialog_seen = false;
-    QTimer::singleShot(0, [&dialog_seen] {
+    QPrinter* shared = &printer();
+    QTimer::singleShot(0, [&dialog_seen, shared] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         dialog_seen = dialog != nullptr;
         if (dialog) {
-            EXPECT_EQ(dialog->printer(), &form_printer());
+            EXPECT_EQ(dialog->printer(), shared);
             dialog->reject();
         }
     });
-    printer_setup(Form1);
+    windows->printer.choose_printer(&main_window());
     EXPECT_TRUE(dialog_seen);
 }
 

@@ -5,7 +5,6 @@
 
 #include "app/command_line.h"
 #include "app/program_settings.h"
-#include "app/simulated_cable.h"
 #include "app/window_set.h"
 #include "serial/serial_link.h"
 
@@ -53,27 +52,28 @@ TEST_F(ProgramSettings, aRememberedPortIsChosenOnlyWhileItExists) {
 
 TEST_F(ProgramSettings, thePortChosenInTheMenuIsRememberedButNotTheSimulatedOne) {
     start();
-    Form1->ui.COM31->trigger();
+    main_window().ui.COM31->trigger();
     EXPECT_EQ(store()->value("port").toString(), "COM3");
-    emit Form1->ui.COMN1->aboutToShow();
+    emit main_window().ui.COMN1->aboutToShow();
     QAction* simulated = nullptr;
-    for (QAction* item : Form1->ui.COMN1->actions()) {
+    for (QAction* item : main_window().ui.COMN1->actions()) {
         if (item->text() == "Simulated transmitter") simulated = item;
     }
     ASSERT_NE(simulated, nullptr);
     simulated->trigger();
-    EXPECT_EQ(serial_link.port_name, simulated_cable_port());
+    EXPECT_EQ(analyser->link.port_name, analyser->simulated_cable.port());
     EXPECT_EQ(store()->value("port").toString(), "COM3");
-    stop_simulated_cable();
+    analyser->simulated_cable.stop();
 }
 
 TEST_F(ProgramSettings, theMainWindowComesBackWhereItWas) {
-    const QRect area = Form1->screen()->availableGeometry();
-    Form1->setGeometry(QRect(area.topLeft() + QPoint(40, 30), Form1->size()));
-    remember_place(*Form1);
-    Form1->setGeometry(QRect(area.topLeft(), Form1->size()));
-    place_main_window(area);
-    EXPECT_EQ(Form1->geometry().topLeft(), area.topLeft() + QPoint(40, 30));
+    MainWindow& window = main_window();
+    const QRect area = window.screen()->availableGeometry();
+    window.setGeometry(QRect(area.topLeft() + QPoint(40, 30), window.size()));
+    remember_place(window);
+    window.setGeometry(QRect(area.topLeft(), window.size()));
+    windows->place_main_window(area);
+    EXPECT_EQ(window.geometry().topLeft(), area.topLeft() + QPoint(40, 30));
 }
 
 TEST_F(ProgramSettings, aRememberedChannelCountsOnlyWithinTheTwelve) {
@@ -96,8 +96,8 @@ TEST_F(ProgramSettings, aDamagedStoreIsIgnoredWithAWarningAndTheProgramStarts) {
     remember_recent_setup("/somewhere/aileron.vservo");
     remember_channel(4);
     const QString file = store()->fileName();
-    Form1->close();
-    destroy_windows();
+    main_window().close();
+    windows.reset();
     QFile damaged(file);
     ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
     damaged.write("[windowPlaces\n\x01\x02\xff junk \"=\n");
@@ -115,21 +115,21 @@ TEST_F(ProgramSettings, aDamagedStoreIsIgnoredWithAWarningAndTheProgramStarts) {
     remember_channel(3);
     EXPECT_EQ(remembered_channel(), 3);
 
-    create_windows();
+    windows = std::make_unique<WindowSet>(*analyser, ProgramServices{services, services, services});
     start();
-    EXPECT_EQ(Form1->windowTitle(), "Varnet signal analyser ");
+    EXPECT_EQ(main_window().windowTitle(), "Varnet signal analyser ");
 }
 
 TEST_F(ProgramSettings, forgettingClearsEverythingRemembered) {
     remember_port(settings_folder.path().toStdString());
     remember_recent_setup("/somewhere/aileron.vservo");
     remember_channel(4);
-    remember_place(*Form1);
+    remember_place(main_window());
     forget_settings();
     EXPECT_EQ(remembered_port(), std::nullopt);
     EXPECT_EQ(recent_setups(), QStringList{});
     EXPECT_EQ(remembered_channel(), std::nullopt);
-    EXPECT_EQ(remembered_place(*Form1), std::nullopt);
+    EXPECT_EQ(remembered_place(main_window()), std::nullopt);
 }
 
 TEST(AnalyserCommandLineSetup, opensOneSetupFileAndForgetsSettingsOnRequest) {

@@ -4,7 +4,7 @@
 // failures a person is told about.
 #include "analyser_fixture.h"
 
-#include "app/recording_menu.h"
+#include "app/recording_commands.h"
 #include "app/replay_source.h"
 #include "widgets/file_dialog.h"
 #include "recording/recording_file.h"
@@ -36,12 +36,12 @@ class RecordingCommands : public AnalyserFixture {
 protected:
     void SetUp() override {
         AnalyserFixture::SetUp();
-        menu = Form1->findChild<RecordingMenu*>();
-        ASSERT_NE(menu, nullptr);
+        commands = windows->recording;
+        ASSERT_NE(commands, nullptr);
     }
 
-    static QAction* item(const char* name) { return Form1->findChild<QAction*>(name); }
-    static QLabel* status_label() { return Form1->findChild<QLabel*>("Recording_label"); }
+    QAction* item(const char* name) const { return main_window().findChild<QAction*>(name); }
+    QLabel* status_label() const { return main_window().findChild<QLabel*>("Recording_label"); }
 
     // Known values streaming at 50 frames a second into a new pseudo-terminal, chosen as
     // the port.
@@ -50,8 +50,8 @@ protected:
     }
 
     // The next file dialog answers `file`.
-    static void answer_file_dialog(const QString& file) {
-        file_dialog_override = [file](FileDialogKind, const QString&) { return file; };
+    void answer_file_dialog(const QString& file) {
+        services.answer_file = [file](FileDialogKind, const QString&) { return file; };
     }
 
     QString write_file(const QString& name, const std::string& text) {
@@ -72,18 +72,20 @@ protected:
     }
 
     // The frame count the status bar shows, -1 when it shows none.
-    static long long shown_frames() {
+    long long shown_frames() const {
         const QRegularExpressionMatch match = QRegularExpression(R"((\d+) frames)").match(status_label()->text());
         return match.hasMatch() ? match.captured(1).toLongLong() : -1;
     }
 
-    static bool wait_for_frames(long long count) {
-        return QTest::qWaitFor([count] { return shown_frames() >= count; }, 5000);
+    bool wait_for_frames(long long count) const {
+        return QTest::qWaitFor([this, count] { return shown_frames() >= count; }, 5000);
     }
 
-    static void press_mode_button() { QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton); }
+    void press_mode_button() { QTest::mouseClick(main_window().ui.MonManB, Qt::LeftButton); }
 
-    RecordingMenu* menu = nullptr;
+    AllChannelsWindow& all_channels() const { return *windows->all_channels; }
+
+    varnet::RecordingCommands* commands = nullptr;
     QTemporaryDir files;
 };
 
@@ -94,19 +96,19 @@ TEST_F(RecordingCommands, recordsEveryFrameOfTheChosenPortUntilTheItemIsChosenAg
     answer_file_dialog(file);
     item("RecordChannels1")->trigger();
 
-    ASSERT_TRUE(menu->recording());
-    EXPECT_TRUE(serial_link.comm_open) << "the port opens for the recording";
-    EXPECT_FALSE(monitor_on);
+    ASSERT_TRUE(commands->recording());
+    EXPECT_TRUE(analyser->link.comm_open) << "the port opens for the recording";
+    EXPECT_FALSE(analyser->monitoring);
     EXPECT_EQ(item("RecordChannels1")->text(), "Stop recording");
     EXPECT_TRUE(status_label()->isVisible());
     ASSERT_TRUE(wait_for_frames(25)) << status_label()->text().toStdString();
     EXPECT_TRUE(status_label()->text().startsWith("Recording 0:0")) << status_label()->text().toStdString();
     EXPECT_TRUE(status_label()->text().endsWith("sticks.csv")) << status_label()->text().toStdString();
-    ASSERT_TRUE(Form1->grab().save(image_path("main-window-recording.png")));
+    ASSERT_TRUE(main_window().grab().save(image_path("main-window-recording.png")));
     const long long shown = shown_frames();
 
     item("RecordChannels1")->trigger();
-    EXPECT_FALSE(menu->recording());
+    EXPECT_FALSE(commands->recording());
     EXPECT_EQ(item("RecordChannels1")->text(), "Record channels...");
     EXPECT_FALSE(status_label()->isVisible());
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
@@ -130,14 +132,14 @@ TEST_F(RecordingCommands, recordsEveryFrameOfTheChosenPortUntilTheItemIsChosenAg
 }
 
 TEST_F(RecordingCommands, aPortThatCannotOpenIsSaidAndNothingIsRecorded) {
-    serial_link.port_name = "/dev/varnet-no-such-port";
+    analyser->link.port_name = "/dev/varnet-no-such-port";
     start();
     const QString file = files.filePath("never.csv");
     answer_file_dialog(file);
     item("RecordChannels1")->trigger();
 
-    EXPECT_FALSE(menu->recording());
-    EXPECT_FALSE(serial_link.comm_open);
+    EXPECT_FALSE(commands->recording());
+    EXPECT_FALSE(analyser->link.comm_open);
     EXPECT_EQ(item("RecordChannels1")->text(), "Record channels...");
     EXPECT_FALSE(QFile::exists(file));
     ASSERT_EQ(messages.size(), 1);
@@ -155,14 +157,14 @@ TEST_F(RecordingCommands, aRemovedFolderStopsTheRecordingWithAMessage) {
     ASSERT_TRUE(wait_for_frames(5)) << status_label()->text().toStdString();
 
     ASSERT_TRUE(QDir(folder).removeRecursively());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->recording(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !commands->recording(); }, 5000));
     EXPECT_EQ(item("RecordChannels1")->text(), "Record channels...");
     EXPECT_FALSE(status_label()->isVisible());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().startsWith("Record channels: ")) << messages.front().toStdString();
     EXPECT_TRUE(messages.front().contains("is gone")) << messages.front().toStdString();
     EXPECT_TRUE(messages.front().contains("rows written until then are kept")) << messages.front().toStdString();
-    EXPECT_TRUE(serial_link.comm_open) << "the port stays open for MONITOR mode";
+    EXPECT_TRUE(analyser->link.comm_open) << "the port stays open for MONITOR mode";
 }
 
 TEST_F(RecordingCommands, quittingWhileRecordingWritesEveryQueuedFrame) {
@@ -174,9 +176,9 @@ TEST_F(RecordingCommands, quittingWhileRecordingWritesEveryQueuedFrame) {
     ASSERT_TRUE(wait_for_frames(10)) << status_label()->text().toStdString();
     const long long shown = shown_frames();
 
-    Form1->ui.Quit1->trigger();
-    EXPECT_FALSE(Form1->isVisible());
-    EXPECT_FALSE(menu->recording());
+    main_window().ui.Quit1->trigger();
+    EXPECT_FALSE(main_window().isVisible());
+    EXPECT_FALSE(commands->recording());
     const RecordingReadResult read = read_recording_file(file.toStdString());
     ASSERT_TRUE(std::holds_alternative<Recording>(read)) << std::get<RecordingError>(read).message;
     EXPECT_GE(static_cast<long long>(std::get<Recording>(read).frames.size()), shown);
@@ -205,9 +207,9 @@ TEST_F(RecordingCommands, aBadRecordingIsRefusedWithItsLineAndThePortStays) {
         messages.clear();
         answer_file_dialog(write_file("bad.csv", bad.text));
         item("ReplayRecording1")->trigger();
-        EXPECT_EQ(serial_link.port_name, first_port_name);
-        EXPECT_TRUE(menu->replay()->port().empty());
-        EXPECT_FALSE(menu->replay()->bar().isVisible());
+        EXPECT_EQ(analyser->link.port_name, first_port_name);
+        EXPECT_TRUE(commands->replay()->port().empty());
+        EXPECT_FALSE(commands->replay()->bar().isVisible());
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages.front().startsWith("Replay a recording: ")) << messages.front().toStdString();
         EXPECT_TRUE(messages.front().contains(bad.line)) << messages.front().toStdString();
@@ -216,38 +218,38 @@ TEST_F(RecordingCommands, aBadRecordingIsRefusedWithItsLineAndThePortStays) {
 
 TEST_F(RecordingCommands, aReplayDrivesMonitorModeAndAnotherRecordingTakesItsPlace) {
     start();
-    menu->replay()->bar().ui.LoopBox->setChecked(true);
+    commands->replay()->bar().ui.LoopBox->setChecked(true);
     answer_file_dialog(write_recording("known.csv", known_values, 50, 20));
     item("ReplayRecording1")->trigger();
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-    const std::string first_port = menu->replay()->port();
+    const std::string first_port = commands->replay()->port();
     ASSERT_FALSE(first_port.empty());
-    EXPECT_EQ(serial_link.port_name, first_port);
-    EXPECT_TRUE(menu->replay()->bar().isVisible());
-    EXPECT_EQ(menu->replay()->bar().windowTitle(), "Replay: known.csv");
+    EXPECT_EQ(analyser->link.port_name, first_port);
+    EXPECT_TRUE(commands->replay()->bar().isVisible());
+    EXPECT_EQ(commands->replay()->bar().windowTitle(), "Replay: known.csv");
 
-    emit Form1->ui.COMN1->aboutToShow();
+    emit main_window().ui.COMN1->aboutToShow();
     QStringList checked;
-    for (QAction* candidate : Form1->ui.COMN1->actions()) {
+    for (QAction* candidate : main_window().ui.COMN1->actions()) {
         if (candidate->isChecked()) checked << candidate->text();
     }
     EXPECT_EQ(checked, QStringList{"Replay: known.csv"});
 
     press_mode_button();
-    ASSERT_TRUE(monitor_on);
-    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_text(6) == "-158"; }, 5000))
-        << "shows " << All_servos->percent_text(6).toStdString();
+    ASSERT_TRUE(analyser->monitoring);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return all_channels().percent_text(6) == "-158"; }, 5000))
+        << "shows " << all_channels().percent_text(6).toStdString();
     const struct {
         int bar;
         const char* label;
     } expected[] = {{0, "0"}, {-100, "-100"}, {100, "100"}, {10, "11"}, {-1, "-1"}, {-125, "-158"}, {125, "148"}};
     for (int n = 1; n <= 7; ++n) {
         SCOPED_TRACE("channel " + std::to_string(n));
-        EXPECT_EQ(All_servos->bar_position(n), expected[n - 1].bar);
-        EXPECT_EQ(All_servos->percent_text(n), expected[n - 1].label);
+        EXPECT_EQ(all_channels().bar_position(n), expected[n - 1].bar);
+        EXPECT_EQ(all_channels().percent_text(n), expected[n - 1].label);
     }
-    EXPECT_TRUE(QTest::qWaitFor([this] { return menu->replay()->bar().ui.PositionBar->value() > 0; }, 3000));
-    ASSERT_TRUE(Form1->grab().save(image_path("main-window-replay.png")));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return commands->replay()->bar().ui.PositionBar->value() > 0; }, 3000));
+    ASSERT_TRUE(main_window().grab().save(image_path("main-window-replay.png")));
 
     // The second recording, every stick at full travel, replaces the first while MONITOR
     // mode runs: the port follows it and so do the bars.
@@ -256,13 +258,13 @@ TEST_F(RecordingCommands, aReplayDrivesMonitorModeAndAnotherRecordingTakesItsPla
     answer_file_dialog(write_recording("full.csv", full_travel, 50, 20));
     item("ReplayRecording1")->trigger();
     ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
-    EXPECT_NE(menu->replay()->port(), first_port);
-    EXPECT_EQ(serial_link.port_name, menu->replay()->port());
-    EXPECT_TRUE(serial_link.comm_open);
-    EXPECT_TRUE(monitor_on);
-    EXPECT_TRUE(QTest::qWaitFor([] { return All_servos->percent_text(6) == "100"; }, 5000))
-        << "shows " << All_servos->percent_text(6).toStdString();
-    EXPECT_EQ(menu->replay()->bar().windowTitle(), "Replay: full.csv");
+    EXPECT_NE(commands->replay()->port(), first_port);
+    EXPECT_EQ(analyser->link.port_name, commands->replay()->port());
+    EXPECT_TRUE(analyser->link.comm_open);
+    EXPECT_TRUE(analyser->monitoring);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return all_channels().percent_text(6) == "100"; }, 5000))
+        << "shows " << all_channels().percent_text(6).toStdString();
+    EXPECT_EQ(commands->replay()->bar().windowTitle(), "Replay: full.csv");
 }
 
 // Paused, the port falls silent long before the recording's end; resumed, it plays on,
@@ -273,52 +275,53 @@ TEST_F(RecordingCommands, pauseAndSpeedReachTheReplayAndItsEndLeavesThePortSilen
     answer_file_dialog(write_recording("long.csv", known_values, 500, 20));
     item("ReplayRecording1")->trigger();
     press_mode_button();
-    ASSERT_TRUE(monitor_on);
-    const auto link_shows = [](const char* state) {
-        return QTest::qWaitFor([state] { return Form1->link_label->text().contains(state); }, 3000);
+    ASSERT_TRUE(analyser->monitoring);
+    const QLabel* link_label = windows->monitor->link_label;
+    const auto link_shows = [link_label](const char* state) {
+        return QTest::qWaitFor([link_label, state] { return link_label->text().contains(state); }, 3000);
     };
-    ASSERT_TRUE(link_shows("live")) << Form1->link_label->text().toStdString();
-    ReplayWindow& bar = menu->replay()->bar();
+    ASSERT_TRUE(link_shows("live")) << link_label->text().toStdString();
+    ReplayWindow& bar = commands->replay()->bar();
 
     QTest::mouseClick(bar.ui.PauseB, Qt::LeftButton);
-    EXPECT_TRUE(link_shows("no signal")) << Form1->link_label->text().toStdString();
+    EXPECT_TRUE(link_shows("no signal")) << link_label->text().toStdString();
     EXPECT_FALSE(bar.ui.PositionLabel->text().startsWith("ended"));
     QTest::mouseClick(bar.ui.PauseB, Qt::LeftButton);
-    EXPECT_TRUE(link_shows("live")) << Form1->link_label->text().toStdString();
+    EXPECT_TRUE(link_shows("live")) << link_label->text().toStdString();
 
     bar.ui.SpeedBox->setValue(10);
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.ui.PositionLabel->text().startsWith("ended"); }, 6000))
         << bar.ui.PositionLabel->text().toStdString();
     EXPECT_EQ(bar.ui.PositionBar->value(), bar.ui.PositionBar->maximum());
     EXPECT_FALSE(bar.ui.PauseB->isEnabled());
-    EXPECT_TRUE(link_shows("no signal")) << Form1->link_label->text().toStdString();
-    EXPECT_TRUE(serial_link.comm_open);
+    EXPECT_TRUE(link_shows("no signal")) << link_label->text().toStdString();
+    EXPECT_TRUE(analyser->link.comm_open);
 }
 
 TEST_F(RecordingCommands, theReplaysPortItemShowsItsWindowAndAnotherPortEndsIt) {
     start();
     answer_file_dialog(write_recording("known.csv", known_values, 10, 20));
     item("ReplayRecording1")->trigger();
-    ASSERT_FALSE(menu->replay()->port().empty());
-    menu->replay()->bar().close();
+    ASSERT_FALSE(commands->replay()->port().empty());
+    commands->replay()->bar().close();
 
-    emit Form1->ui.COMN1->aboutToShow();
-    for (QAction* candidate : Form1->ui.COMN1->actions()) {
+    emit main_window().ui.COMN1->aboutToShow();
+    for (QAction* candidate : main_window().ui.COMN1->actions()) {
         if (candidate->text() == "Replay: known.csv") candidate->trigger();
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->replay()->bar().isVisible(); }, 2000));
-    EXPECT_FALSE(menu->replay()->port().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commands->replay()->bar().isVisible(); }, 2000));
+    EXPECT_FALSE(commands->replay()->port().empty());
 
-    Form1->ui.COM21->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->replay()->port().empty(); }, 2000));
-    EXPECT_EQ(serial_link.port_name, "COM2");
-    EXPECT_FALSE(menu->replay()->bar().isVisible());
+    main_window().ui.COM21->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return commands->replay()->port().empty(); }, 2000));
+    EXPECT_EQ(analyser->link.port_name, "COM2");
+    EXPECT_FALSE(commands->replay()->bar().isVisible());
 }
 
 TEST_F(RecordingCommands, theViewItemShowsTheChannelPlot) {
     start();
     item("ChannelPlot1")->trigger();
-    EXPECT_TRUE(ChannelPlot->isVisible());
+    EXPECT_TRUE(windows->channel_plot->isVisible());
 }
 
 }  // namespace

@@ -34,15 +34,16 @@ QString fixed(double value, int decimals) {
     return QString::fromStdString(format_fixed(value, decimals, QLocale::system().decimalPoint().toStdString()));
 }
 
-// The torque the air asks of the servo at `servo_angle`, solved apart from the window.
-double needed_at(double servo_angle) {
+// The torque the air asks of the servo at `servo_angle`, solved apart from the window
+// for the analyser's linkage and load inputs.
+double needed_at(const Analyser& analyser, double servo_angle) {
+    const LinkageParameters& params = analyser.parameters();
     LinkageState state;
-    rest_layout(linkage_params, state, nullptr);
+    rest_layout(params, state);
     state.servo_angle = servo_angle;
-    solve_linkage(linkage_params, state, nullptr);
+    solve_linkage(params, state);
     EXPECT_FALSE(state.linkage_error) << "servo angle " << servo_angle;
-    return air_load(ServoLoad->inputs(), linkage_params, state, linkage_statics(linkage_params, state))
-        .servo_torque_needed_ncm;
+    return air_load(analyser.load_inputs(), params, state, linkage_statics(params, state)).servo_torque_needed_ncm;
 }
 
 class ServoLoadWindow : public AnalyserFixture {
@@ -51,35 +52,38 @@ protected:
     void open_window() {
         start();
         QAction* item = nullptr;
-        for (QAction* action : Form1->ui.View1->actions()) {
+        for (QAction* action : main_window().ui.View1->actions()) {
             if (action->text() == "Servo load") item = action;
         }
         ASSERT_TRUE(item) << "no Servo load item in the View menu";
         item->trigger();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(ServoLoad));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&load_window()));
     }
+
+    ::ServoLoadWindow& load_window() const { return *windows->servo_load; }
+    GeometryWindow& geometry() const { return *windows->geometry; }
 
     // The window shows the pose of `servo_angle`: its command on the plot and the
     // torque needed there.
-    static void expect_pose_of(double servo_angle) {
+    void expect_pose_of(double servo_angle) const {
         const double percent = input_signal(servo_angle).percent;
-        EXPECT_DOUBLE_EQ(ServoLoad->ui.Plot->curves().now_percent.value_or(NAN), percent);
+        EXPECT_DOUBLE_EQ(load_window().ui.Plot->curves().now_percent.value_or(NAN), percent);
         const QString expected =
-            QString("At %1 %: needs %2 N.cm").arg(fixed(percent, 0), fixed(needed_at(servo_angle), 1));
-        EXPECT_TRUE(ServoLoad->ui.PoseLabel->text().startsWith(expected))
-            << ServoLoad->ui.PoseLabel->text().toStdString() << " instead of " << expected.toStdString();
+            QString("At %1 %: needs %2 N.cm").arg(fixed(percent, 0), fixed(needed_at(*analyser, servo_angle), 1));
+        EXPECT_TRUE(load_window().ui.PoseLabel->text().startsWith(expected))
+            << load_window().ui.PoseLabel->text().toStdString() << " instead of " << expected.toStdString();
     }
 
     QString save_as(const QString& name) {
         const QString path = files.filePath(name);
-        file_dialog_override = [path](FileDialogKind, const QString&) { return path; };
-        Form1->ui.Saveservoas1->trigger();
+        services.answer_file = [path](FileDialogKind, const QString&) { return path; };
+        main_window().ui.Saveservoas1->trigger();
         return path;
     }
 
     void load(const QString& path) {
-        file_dialog_override = [path](FileDialogKind, const QString&) { return path; };
-        Form1->ui.Loadservo1->trigger();
+        services.answer_file = [path](FileDialogKind, const QString&) { return path; };
+        main_window().ui.Loadservo1->trigger();
     }
 
     static void expect_inputs(const AirLoadInputs& seen, const AirLoadInputs& expected) {
@@ -105,18 +109,18 @@ TEST_F(ServoLoadWindow, followsTheManualScrollBarAndTheGeometryAtTheNextRefresh)
         {"right", 30, {}},
         // The refresh that rebuilds a changed geometry puts the servo back at the centre;
         // the bar then moves it on the new geometry.
-        {"longer surface", 20, [] { Geometry->ui.SB_lv->setValue(180); Form1->ui.RedrawB->click(); }},
-        {"weaker servo", -20, [] { Geometry->ui.SB_torq->setValue(12); Form1->ui.RedrawB->click(); }},
+        {"longer surface", 20, [this] { geometry().ui.SB_lv->setValue(180); main_window().ui.RedrawB->click(); }},
+        {"weaker servo", -20, [this] { geometry().ui.SB_torq->setValue(12); main_window().ui.RedrawB->click(); }},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
         if (row.before) row.before();
-        Form1->ui.SB_servoman->setValue(row.bar);
+        main_window().ui.SB_servoman->setValue(row.bar);
         expect_pose_of(90.0 - row.bar);
-        EXPECT_TRUE(ServoLoad->ui.PeakLabel->text().endsWith(
-            QString("the servo has %1 N.cm").arg(fixed(linkage_params.torq.value, 0))))
-            << ServoLoad->ui.PeakLabel->text().toStdString();
-        EXPECT_DOUBLE_EQ(ServoLoad->ui.Plot->curves().servo_torque, linkage_params.torq.value);
+        EXPECT_TRUE(load_window().ui.PeakLabel->text().endsWith(
+            QString("the servo has %1 N.cm").arg(fixed(analyser->parameters().torq.value, 0))))
+            << load_window().ui.PeakLabel->text().toStdString();
+        EXPECT_DOUBLE_EQ(load_window().ui.Plot->curves().servo_torque, analyser->parameters().torq.value);
     }
 }
 
@@ -125,13 +129,13 @@ TEST_F(ServoLoadWindow, followsTheTransmitterInMonitor) {
     ASSERT_NO_FATAL_FAILURE(
         stream_to_chosen_port({channel_one, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131, 131}));
     open_window();
-    QTest::mouseClick(Form1->ui.MonManB, Qt::LeftButton);
-    ASSERT_TRUE(monitor_on);
+    QTest::mouseClick(main_window().ui.MonManB, Qt::LeftButton);
+    ASSERT_TRUE(analyser->monitoring);
 
     const double servo_angle = servo_angle_of_channel(channel_one);
     const double percent = input_signal(servo_angle).percent;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ServoLoad->ui.Plot->curves().now_percent == percent; }, 5000))
-        << "the window stays at " << ServoLoad->ui.Plot->curves().now_percent.value_or(NAN) << " %";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return load_window().ui.Plot->curves().now_percent == percent; }, 5000))
+        << "the window stays at " << load_window().ui.Plot->curves().now_percent.value_or(NAN) << " %";
     expect_pose_of(servo_angle);
 }
 
@@ -150,22 +154,22 @@ TEST_F(ServoLoadWindow, tellsAWeakServoFromAStrongOne) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        Geometry->ui.SB_torq->setValue(row.torque);
-        ServoLoad->ui.SpeedBox->setValue(row.speed_kmh);
-        const LoadPeak peak = load_peak_over_travel(ServoLoad->inputs(), linkage_params);
+        geometry().ui.SB_torq->setValue(row.torque);
+        load_window().ui.SpeedBox->setValue(row.speed_kmh);
+        const LoadPeak peak = load_peak_over_travel(analyser->load_inputs(), analyser->parameters());
         EXPECT_EQ(peak.covered, row.enough) << "the case does not test what it says";
-        const QString verdict = ServoLoad->ui.VerdictLabel->text();
+        const QString verdict = load_window().ui.VerdictLabel->text();
         EXPECT_TRUE(verdict.startsWith(QString(row.verdict_start) + fixed(row.torque / peak.servo_torque_needed_ncm, 1) +
                                        " × needed"))
             << verdict.toStdString();
         EXPECT_TRUE(verdict.contains("safety factor " + fixed(1.5, 1))) << verdict.toStdString();
-        EXPECT_EQ(ServoLoad->ui.VerdictLabel->palette().color(QPalette::WindowText), row.colour);
-        EXPECT_TRUE(ServoLoad->ui.PeakLabel->text().startsWith(
+        EXPECT_EQ(load_window().ui.VerdictLabel->palette().color(QPalette::WindowText), row.colour);
+        EXPECT_TRUE(load_window().ui.PeakLabel->text().startsWith(
             QString("Peak needed: %1 N.cm at %2 %")
                 .arg(fixed(peak.servo_torque_needed_ncm, 1), fixed(peak.command_percent, 0))))
-            << ServoLoad->ui.PeakLabel->text().toStdString();
+            << load_window().ui.PeakLabel->text().toStdString();
     }
-    ASSERT_TRUE(ServoLoad->grab().save(image_path("servo-load-weak-and-strong.png")));
+    ASSERT_TRUE(load_window().grab().save(image_path("servo-load-weak-and-strong.png")));
 }
 
 // Positions of the Geometry window's rest-angle bars and of the manual servo bar.
@@ -176,18 +180,18 @@ struct BarPositions {
 };
 
 // The first positions, over a few rest angles, where the model finds `wanted` near its
-// dead centre.
-std::optional<BarPositions> find_pose_near(DeadCentre wanted) {
+// dead centre, from the linkage `start`.
+std::optional<BarPositions> find_pose_near(const LinkageParameters& start, DeadCentre wanted) {
     for (const int arm : {0, -40, 40}) {
         for (const int horn : {0, -40, 40}) {
-            LinkageParameters params = linkage_params;
+            LinkageParameters params = start;
             params.abc.value = 90 - arm;
             params.ag.value = 90 - horn;
             LinkageState state;
-            rest_layout(params, state, nullptr);
+            rest_layout(params, state);
             for (int bar = -45; bar <= 45; ++bar) {
                 state.servo_angle = 90 - bar;
-                solve_linkage(params, state, nullptr);
+                solve_linkage(params, state);
                 if (!state.linkage_error && linkage_statics(params, state).dead_centre == wanted)
                     return BarPositions{arm, horn, bar};
             }
@@ -210,24 +214,24 @@ TEST_F(ServoLoadWindow, warnsOfTheDeadCentreOfThePoseNow) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        const std::optional<BarPositions> bars = find_pose_near(row.dead_centre);
+        const std::optional<BarPositions> bars = find_pose_near(analyser->parameters(), row.dead_centre);
         if (!bars) {
             ADD_FAILURE() << "no such pose to show";
             continue;
         }
-        Geometry->ui.SB_abc->setValue(bars->arm);
-        Geometry->ui.SB_ag->setValue(bars->horn);
-        Form1->ui.RedrawB->click();
-        Form1->ui.SB_servoman->setValue(bars->servo);
-        EXPECT_TRUE(ServoLoad->ui.DeadCentreLabel->text().startsWith(row.text_start))
-            << ServoLoad->ui.DeadCentreLabel->text().toStdString();
-        EXPECT_EQ(ServoLoad->ui.DeadCentreLabel->palette().color(QPalette::WindowText), row.colour);
+        geometry().ui.SB_abc->setValue(bars->arm);
+        geometry().ui.SB_ag->setValue(bars->horn);
+        main_window().ui.RedrawB->click();
+        main_window().ui.SB_servoman->setValue(bars->servo);
+        EXPECT_TRUE(load_window().ui.DeadCentreLabel->text().startsWith(row.text_start))
+            << load_window().ui.DeadCentreLabel->text().toStdString();
+        EXPECT_EQ(load_window().ui.DeadCentreLabel->palette().color(QPalette::WindowText), row.colour);
         // The window takes the size of its longer texts once the event loop lays it out;
         // the faults below say what stayed wrong when it does not.
-        static_cast<void>(QTest::qWaitFor([] { return layout_faults(*ServoLoad).isEmpty(); }, 2000));
-        const QStringList faults = layout_faults(*ServoLoad);
+        static_cast<void>(QTest::qWaitFor([this] { return layout_faults(load_window()).isEmpty(); }, 2000));
+        const QStringList faults = layout_faults(load_window());
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-        ASSERT_TRUE(ServoLoad->grab().save(image_path(QString("servo-load-dead-centre-%1.png").arg(row.name))));
+        ASSERT_TRUE(load_window().grab().save(image_path(QString("servo-load-dead-centre-%1.png").arg(row.name))));
     }
 }
 
@@ -243,19 +247,19 @@ TEST_F(ServoLoadWindow, keepsItsInputsInTheSetupFile) {
     edited.span_mm = 520;
     edited.hinge_factor = 1.25;
     edited.safety_factor = 2;
-    ServoLoad->ui.SpeedBox->setValue(edited.speed_kmh);
-    EXPECT_TRUE(Form1->setup_changed()) << "an input edited marks the setup changed";
-    EXPECT_TRUE(Form1->windowTitle().endsWith("*")) << Form1->windowTitle().toStdString();
-    ServoLoad->ui.SpanBox->setValue(edited.span_mm);
-    ServoLoad->ui.AtmosphereRadio->click();
-    ServoLoad->ui.AltitudeBox->setValue(1500);
-    ServoLoad->ui.TemperatureBox->setValue(5);
-    EXPECT_NEAR(ServoLoad->inputs().density, standard_atmosphere_density(1500, 5), 0.0005);
-    edited.density = ServoLoad->inputs().density;
-    ServoLoad->ui.HingeBox->setValue(edited.hinge_factor);
-    ServoLoad->ui.SafetyBox->setValue(edited.safety_factor);
+    load_window().ui.SpeedBox->setValue(edited.speed_kmh);
+    EXPECT_TRUE(windows->setup->setup_changed()) << "an input edited marks the setup changed";
+    EXPECT_TRUE(main_window().windowTitle().endsWith("*")) << main_window().windowTitle().toStdString();
+    load_window().ui.SpanBox->setValue(edited.span_mm);
+    load_window().ui.AtmosphereRadio->click();
+    load_window().ui.AltitudeBox->setValue(1500);
+    load_window().ui.TemperatureBox->setValue(5);
+    EXPECT_NEAR(analyser->load_inputs().density, standard_atmosphere_density(1500, 5), 0.0005);
+    edited.density = analyser->load_inputs().density;
+    load_window().ui.HingeBox->setValue(edited.hinge_factor);
+    load_window().ui.SafetyBox->setValue(edited.safety_factor);
     const QString with_load = save_as("with-load.vservo");
-    EXPECT_FALSE(Form1->setup_changed());
+    EXPECT_FALSE(windows->setup->setup_changed());
     const SetupReadResult read = read_setup_file(with_load.toStdString());
     ASSERT_TRUE(std::holds_alternative<ServoSetup>(read)) << std::get<SetupError>(read).message;
     ASSERT_TRUE(std::get<ServoSetup>(read).load);
@@ -267,16 +271,16 @@ TEST_F(ServoLoadWindow, keepsItsInputsInTheSetupFile) {
         AirLoadInputs expected;
     } cases[] = {
         {"a file with a load brings it back", with_load, edited},
-        {"a file without a load brings the defaults back", untouched, ::ServoLoadWindow::default_inputs()},
+        {"a file without a load brings the defaults back", untouched, Analyser::default_load_inputs()},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.name);
-        ServoLoad->ui.SpeedBox->setValue(150);
-        ServoLoad->ui.SafetyBox->setValue(3);
+        load_window().ui.SpeedBox->setValue(150);
+        load_window().ui.SafetyBox->setValue(3);
         load(row.file);
-        expect_inputs(ServoLoad->inputs(), row.expected);
-        EXPECT_DOUBLE_EQ(ServoLoad->ui.SpeedBox->value(), row.expected.speed_kmh);
-        EXPECT_FALSE(Form1->setup_changed());
+        expect_inputs(analyser->load_inputs(), row.expected);
+        EXPECT_DOUBLE_EQ(load_window().ui.SpeedBox->value(), row.expected.speed_kmh);
+        EXPECT_FALSE(windows->setup->setup_changed());
     }
 }
 

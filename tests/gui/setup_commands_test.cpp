@@ -6,7 +6,6 @@
 #include "layout_check.h"
 
 #include "app/program_settings.h"
-#include "app/shared_state.h"
 #include "app/window_set.h"
 #include "model/linkage_parameters.h"
 #include "widgets/file_dialog.h"
@@ -59,11 +58,11 @@ class SetupCommands : public AnalyserFixture {
 protected:
     void SetUp() override {
         AnalyserFixture::SetUp();
-        file_dialog_override = [this](FileDialogKind kind, const QString& caption) {
+        services.answer_file = [this](FileDialogKind kind, const QString& caption) {
             dialogs << QString(kind == FileDialogKind::open ? "open: " : "save: ") + caption;
             return dialog_answers.isEmpty() ? QString() : dialog_answers.takeFirst();
         };
-        unsaved_question_override = [this](const QString&, const QString& caption) {
+        services.answer_unsaved = [this](const QString&, const QString& caption) {
             questions << caption;
             return question_answer;
         };
@@ -92,19 +91,19 @@ protected:
     }
 
     // The File menu's recent setups, as shown.
-    static QStringList recent_items() {
+    QStringList recent_items() const {
         QStringList captions;
         bool in_list = false;
-        for (QAction* item : Form1->ui.File1->actions()) {
-            if (item == Form1->ui.Saveservoas1) in_list = true;
-            if (item == Form1->ui.PrinterSetup1) break;
-            if (in_list && item != Form1->ui.Saveservoas1 && !item->isSeparator()) captions << item->text();
+        for (QAction* item : main_window().ui.File1->actions()) {
+            if (item == main_window().ui.Saveservoas1) in_list = true;
+            if (item == main_window().ui.PrinterSetup1) break;
+            if (in_list && item != main_window().ui.Saveservoas1 && !item->isSeparator()) captions << item->text();
         }
         return captions;
     }
 
-    static QAction* recent_item(const QString& caption) {
-        for (QAction* item : Form1->ui.File1->actions()) {
+    QAction* recent_item(const QString& caption) const {
+        for (QAction* item : main_window().ui.File1->actions()) {
             if (item->text() == caption) return item;
         }
         ADD_FAILURE() << "no recent item " << caption.toStdString();
@@ -113,12 +112,17 @@ protected:
 
     // The program's windows gone and back, as at the next start of the program.
     void restart() {
-        Form1->close();
-        destroy_windows();
-        reset_shared_state();
-        create_windows();
+        main_window().close();
+        windows.reset();
+        analyser = std::make_unique<Analyser>();
+        windows = std::make_unique<WindowSet>(*analyser, ProgramServices{services, services, services});
         start();
     }
+
+    ParametersWindow& parameters_window() const { return *windows->parameters; }
+    GeometryWindow& geometry() const { return *windows->geometry; }
+    AllChannelsWindow& all_channels() const { return *windows->all_channels; }
+    SetupDocument& setup() const { return *windows->setup; }
 
     QTemporaryDir files;
     QStringList dialog_answers;  // what the file dialogs answer in turn; then cancel
@@ -133,8 +137,8 @@ TEST_F(SetupCommands, loadSetsEveryWindowFromTheFileAndKeepsItsDecimals) {
         const char* name;
         std::function<void()> load;
     } cases[] = {
-        {"File menu", [] { Form1->ui.Loadservo1->trigger(); }},
-        {"Parameters window", [] { ParmsForm->ui.Load1->trigger(); }},
+        {"File menu", [this] { main_window().ui.Loadservo1->trigger(); }},
+        {"Parameters window", [this] { parameters_window().ui.Load1->trigger(); }},
     };
     for (const auto& load_case : cases) {
         SCOPED_TRACE(load_case.name);
@@ -144,31 +148,31 @@ TEST_F(SetupCommands, loadSetsEveryWindowFromTheFileAndKeepsItsDecimals) {
         load_case.load();
         EXPECT_EQ(dialogs, QStringList{"open: Load servo"});
         EXPECT_EQ(messages, QStringList{});
-        EXPECT_EQ(linkage_values(linkage_params), std::make_tuple(22.5, 27.25, 80.0, 100.5, 120.0, 180.75, 10.0, 55.0, 2.0));
-        EXPECT_EQ(channel_table.mon_channel, 5);
-        EXPECT_TRUE(All_servos->ui.RadioButton5->isChecked());
-        EXPECT_FALSE(All_servos->ui.RadioButton1->isChecked());
+        EXPECT_EQ(linkage_values(analyser->parameters()), std::make_tuple(22.5, 27.25, 80.0, 100.5, 120.0, 180.75, 10.0, 55.0, 2.0));
+        EXPECT_EQ(analyser->monitored_channel(), 5);
+        EXPECT_TRUE(all_channels().ui.RadioButton5->isChecked());
+        EXPECT_FALSE(all_channels().ui.RadioButton1->isChecked());
         // The bars stand at the nearest whole positions; the rest angles as 90 minus the angle.
-        const Ui::GeometryWindow& geometry = Geometry->ui;
-        EXPECT_EQ(geometry.SB_lc->value(), 23);
-        EXPECT_EQ(geometry.SB_lg->value(), 27);
-        EXPECT_EQ(geometry.SB_hoff->value(), 181);
-        EXPECT_EQ(geometry.SB_abc->value(), 10);
-        EXPECT_EQ(geometry.SB_ag->value(), -11);
-        EXPECT_EQ(geometry.B_lc->text(), "23");
-        EXPECT_EQ(geometry.B_abc->text(), "-10");
-        EXPECT_EQ(geometry.B_torq->text(), "55");
-        EXPECT_EQ(ParmsForm->ui.Servo_name->text(), "Left aileron");
-        EXPECT_EQ(Form1->windowTitle(), "Varnet signal analyser - Left aileron");
-        EXPECT_FALSE(Form1->setup_changed());
+        const Ui::GeometryWindow& geometry_ui = geometry().ui;
+        EXPECT_EQ(geometry_ui.SB_lc->value(), 23);
+        EXPECT_EQ(geometry_ui.SB_lg->value(), 27);
+        EXPECT_EQ(geometry_ui.SB_hoff->value(), 181);
+        EXPECT_EQ(geometry_ui.SB_abc->value(), 10);
+        EXPECT_EQ(geometry_ui.SB_ag->value(), -11);
+        EXPECT_EQ(geometry_ui.B_lc->text(), "23");
+        EXPECT_EQ(geometry_ui.B_abc->text(), "-10");
+        EXPECT_EQ(geometry_ui.B_torq->text(), "55");
+        EXPECT_EQ(parameters_window().ui.Servo_name->text(), "Left aileron");
+        EXPECT_EQ(main_window().windowTitle(), "Varnet signal analyser - Left aileron");
+        EXPECT_FALSE(setup().setup_changed());
     }
 }
 
 TEST_F(SetupCommands, aBadFileChangesNothingAndNamesTheFile) {
     start();
-    Geometry->ui.SB_lc->setValue(25);
-    const auto before = linkage_values(linkage_params);
-    const QString caption_before = Form1->windowTitle();
+    geometry().ui.SB_lc->setValue(25);
+    const auto before = linkage_values(analyser->parameters());
+    const QString caption_before = main_window().windowTitle();
     const struct {
         const char* name;
         QString file;
@@ -181,14 +185,14 @@ TEST_F(SetupCommands, aBadFileChangesNothingAndNamesTheFile) {
         SCOPED_TRACE(bad.name);
         messages.clear();
         dialog_answers = {bad.file};
-        Form1->ui.Loadservo1->trigger();
+        main_window().ui.Loadservo1->trigger();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].startsWith("Load servo: ")) << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(QFileInfo(bad.file).fileName())) << messages[0].toStdString();
         EXPECT_TRUE(messages[0].endsWith("The servo setup in use is unchanged.")) << messages[0].toStdString();
-        EXPECT_EQ(linkage_values(linkage_params), before);
-        EXPECT_EQ(channel_table.mon_channel, 1);
-        EXPECT_EQ(Form1->windowTitle(), caption_before);
+        EXPECT_EQ(linkage_values(analyser->parameters()), before);
+        EXPECT_EQ(analyser->monitored_channel(), 1);
+        EXPECT_EQ(main_window().windowTitle(), caption_before);
         EXPECT_EQ(recent_items(), QStringList{});
     }
 }
@@ -199,14 +203,14 @@ TEST_F(SetupCommands, saveWithoutAFileAsksForOneThenSavesInPlace) {
         const char* name;
         std::function<QAction*()> save;
     } cases[] = {
-        {"File menu", [] { return Form1->ui.Saveservo1; }},
-        {"Parameters window", [] { return ParmsForm->ui.Save1; }},
+        {"File menu", [this] { return main_window().ui.Saveservo1; }},
+        {"Parameters window", [this] { return parameters_window().ui.Save1; }},
     };
     for (const auto& save_case : cases) {
         SCOPED_TRACE(save_case.name);
         start();
-        Geometry->ui.SB_lc->setValue(26);
-        EXPECT_EQ(Form1->windowTitle(), "Varnet signal analyser *");
+        geometry().ui.SB_lc->setValue(26);
+        EXPECT_EQ(main_window().windowTitle(), "Varnet signal analyser *");
         const QString typed = files.filePath(QString("rudder-%1").arg(save_case.name[0]));
         dialogs.clear();
         dialog_answers = {typed};
@@ -216,16 +220,16 @@ TEST_F(SetupCommands, saveWithoutAFileAsksForOneThenSavesInPlace) {
         const QString name = QFileInfo(file).completeBaseName();
         EXPECT_EQ(setup_values(read_back(file)), std::make_tuple(26.0, 30.0, 90.0, 90.0, 100.0, 200.0, 0.0, 40.0, 1.0, 1));
         EXPECT_EQ(read_back(file).name, name.toStdString());
-        EXPECT_EQ(Form1->windowTitle(), "Varnet signal analyser - " + name);
-        EXPECT_EQ(ParmsForm->ui.Servo_name->text(), name);
+        EXPECT_EQ(main_window().windowTitle(), "Varnet signal analyser - " + name);
+        EXPECT_EQ(parameters_window().ui.Servo_name->text(), name);
 
-        Geometry->ui.SB_lg->setValue(33);
-        EXPECT_EQ(Form1->windowTitle(), "Varnet signal analyser - " + name + "*");
+        geometry().ui.SB_lg->setValue(33);
+        EXPECT_EQ(main_window().windowTitle(), "Varnet signal analyser - " + name + "*");
         dialogs.clear();
         save_case.save()->trigger();
         EXPECT_EQ(dialogs, QStringList{});
         EXPECT_EQ(read_back(file).linkage.lg, 33.0);
-        EXPECT_EQ(Form1->windowTitle(), "Varnet signal analyser - " + name);
+        EXPECT_EQ(main_window().windowTitle(), "Varnet signal analyser - " + name);
         EXPECT_EQ(messages, QStringList{});
         restart();
     }
@@ -234,16 +238,16 @@ TEST_F(SetupCommands, saveWithoutAFileAsksForOneThenSavesInPlace) {
 TEST_F(SetupCommands, saveAsWritesANewFileWithTheNotesAndMembersItOnlyCarries) {
     start();
     dialog_answers = {write_file("aileron.vservo", aileron_text)};
-    Form1->ui.Loadservo1->trigger();
-    Geometry->ui.SB_voff->setValue(12);
+    main_window().ui.Loadservo1->trigger();
+    geometry().ui.SB_voff->setValue(12);
     const QString copy = files.filePath("right aileron.vservo");
     const struct {
         const char* name;
         QAction* save_as;
         QString file;
     } cases[] = {
-        {"File menu", Form1->ui.Saveservoas1, copy},
-        {"Parameters window", ParmsForm->ui.Saveas1, files.filePath("third.vservo")},
+        {"File menu", main_window().ui.Saveservoas1, copy},
+        {"Parameters window", parameters_window().ui.Saveas1, files.filePath("third.vservo")},
     };
     for (const auto& save_case : cases) {
         SCOPED_TRACE(save_case.name);
@@ -256,27 +260,27 @@ TEST_F(SetupCommands, saveAsWritesANewFileWithTheNotesAndMembersItOnlyCarries) {
         EXPECT_EQ(saved.name, "Left aileron");
         EXPECT_EQ(saved.notes, "9 g servo in the wing");
         EXPECT_NE(saved.unknown_members.find("DS-09"), std::string::npos) << saved.unknown_members;
-        EXPECT_EQ(Form1->setup_file(), save_case.file);
+        EXPECT_EQ(setup().setup_file(), save_case.file);
     }
     // Cancelling the dialog saves nothing and keeps the file the setup belongs to.
     dialogs.clear();
-    Form1->ui.Saveservoas1->trigger();
+    main_window().ui.Saveservoas1->trigger();
     EXPECT_EQ(dialogs, QStringList{"save: Save servo as"});
-    EXPECT_EQ(Form1->setup_file(), files.filePath("third.vservo"));
+    EXPECT_EQ(setup().setup_file(), files.filePath("third.vservo"));
 }
 
 TEST_F(SetupCommands, aFailedSaveSaysWhyAndLeavesTheChangesUnsaved) {
     start();
-    Geometry->ui.SB_lc->setValue(26);
+    geometry().ui.SB_lc->setValue(26);
     dialog_answers = {files.filePath("no-such-folder/servo.vservo")};
-    Form1->ui.Saveservoas1->trigger();
+    main_window().ui.Saveservoas1->trigger();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Save servo: ")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("servo.vservo")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("choose another place")) << messages[0].toStdString();
-    EXPECT_TRUE(Form1->setup_changed());
-    EXPECT_EQ(Form1->windowTitle(), "Varnet signal analyser *");
-    EXPECT_EQ(Form1->setup_file(), "");
+    EXPECT_TRUE(setup().setup_changed());
+    EXPECT_EQ(main_window().windowTitle(), "Varnet signal analyser *");
+    EXPECT_EQ(setup().setup_file(), "");
 }
 
 TEST_F(SetupCommands, closingWithUnsavedChangesAsksToSaveDiscardOrCancel) {
@@ -295,50 +299,50 @@ TEST_F(SetupCommands, closingWithUnsavedChangesAsksToSaveDiscardOrCancel) {
     for (const auto& close_case : cases) {
         SCOPED_TRACE(close_case.name);
         restart();
-        Geometry->ui.SB_lv->setValue(140);
+        geometry().ui.SB_lv->setValue(140);
         questions.clear();
         question_answer = close_case.answer;
         dialog_answers.clear();
         for (const QString& name : close_case.file_answers) dialog_answers << files.filePath(name);
-        EXPECT_EQ(Form1->close(), close_case.closes);
+        EXPECT_EQ(main_window().close(), close_case.closes);
         EXPECT_EQ(questions, QStringList{"Unsaved changes"});
-        EXPECT_EQ(Form1->isVisible(), !close_case.closes);
-        EXPECT_EQ(QFileInfo(Form1->setup_file()).fileName(), close_case.saved_as);
+        EXPECT_EQ(main_window().isVisible(), !close_case.closes);
+        EXPECT_EQ(QFileInfo(setup().setup_file()).fileName(), close_case.saved_as);
         question_answer = UnsavedAnswer::discard;
     }
     // Nothing to ask when nothing changed, or when the change was undone.
     restart();
     questions.clear();
-    Geometry->ui.SB_lv->setValue(140);
-    Geometry->ui.SB_lv->setValue(100);
-    EXPECT_TRUE(Form1->close());
+    geometry().ui.SB_lv->setValue(140);
+    geometry().ui.SB_lv->setValue(100);
+    EXPECT_TRUE(main_window().close());
     EXPECT_EQ(questions, QStringList{});
 }
 
 TEST_F(SetupCommands, loadingOverUnsavedChangesAsksFirst) {
     start();
     const QString file = write_file("aileron.vservo", aileron_text);
-    Geometry->ui.SB_lv->setValue(140);
+    geometry().ui.SB_lv->setValue(140);
     question_answer = UnsavedAnswer::cancel;
     dialog_answers = {file};
-    Form1->ui.Loadservo1->trigger();
+    main_window().ui.Loadservo1->trigger();
     EXPECT_EQ(questions, QStringList{"Unsaved changes"});
     EXPECT_EQ(dialogs, QStringList{});
-    EXPECT_EQ(linkage_params.lv.value, 140.0);
+    EXPECT_EQ(analyser->parameters().lv.value, 140.0);
 
     question_answer = UnsavedAnswer::discard;
-    Form1->ui.Loadservo1->trigger();
-    EXPECT_EQ(linkage_params.lv.value, 120.0);
+    main_window().ui.Loadservo1->trigger();
+    EXPECT_EQ(analyser->parameters().lv.value, 120.0);
 }
 
 TEST_F(SetupCommands, recentSetupsListTheNewestFirstUpToEightAndOpenAgain) {
     start();
     QStringList saved;
     for (int i = 1; i <= 9; ++i) {
-        Geometry->ui.SB_lc->setValue(10 + i);
+        geometry().ui.SB_lc->setValue(10 + i);
         saved << files.filePath(QString("servo%1.vservo").arg(i));
         dialog_answers = {saved.back()};
-        Form1->ui.Saveservoas1->trigger();
+        main_window().ui.Saveservoas1->trigger();
     }
     const QStringList newest_eight{"1 servo9.vservo", "2 servo8.vservo", "3 servo7.vservo", "4 servo6.vservo",
                                    "5 servo5.vservo", "6 servo4.vservo", "7 servo3.vservo", "8 servo2.vservo"};
@@ -350,8 +354,8 @@ TEST_F(SetupCommands, recentSetupsListTheNewestFirstUpToEightAndOpenAgain) {
     QAction* fourth = recent_item("4 servo6.vservo");
     ASSERT_NE(fourth, nullptr);
     fourth->trigger();
-    EXPECT_EQ(linkage_params.lc.value, 16.0);
-    EXPECT_EQ(Form1->setup_file(), saved[5]);
+    EXPECT_EQ(analyser->parameters().lc.value, 16.0);
+    EXPECT_EQ(setup().setup_file(), saved[5]);
     EXPECT_EQ(recent_items().first(), "1 servo6.vservo");
     EXPECT_EQ(recent_items().size(), 8);
 
@@ -372,12 +376,12 @@ TEST_F(SetupCommands, aLongNameAndTheRecentListFitTheirWindows) {
     for (int i = 1; i <= recent_setup_limit; ++i) {
         const QString text = QString(aileron_text).replace("Left aileron", name);
         dialog_answers = {write_file(QString("wing servo %1 of the big glider.vservo").arg(i), text.toUtf8())};
-        Form1->ui.Loadservo1->trigger();
+        main_window().ui.Loadservo1->trigger();
     }
     ASSERT_EQ(recent_items().size(), recent_setup_limit);
-    EXPECT_EQ(ParmsForm->ui.Servo_name->toolTip(), name);
-    ParmsForm->show();
-    for (QWidget* window : {static_cast<QWidget*>(Form1), static_cast<QWidget*>(ParmsForm)}) {
+    EXPECT_EQ(parameters_window().ui.Servo_name->toolTip(), name);
+    parameters_window().show();
+    for (QWidget* window : {static_cast<QWidget*>(&main_window()), static_cast<QWidget*>(&parameters_window())}) {
         SCOPED_TRACE(window->objectName().toStdString());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         const QStringList faults = layout_faults(*window) + menu_faults(*window);
@@ -385,45 +389,45 @@ TEST_F(SetupCommands, aLongNameAndTheRecentListFitTheirWindows) {
         const QString path = image_path(QString("setup-%1-scale%2.png").arg(window->objectName()).arg(window->devicePixelRatio()));
         EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
     }
-    Form1->ui.File1->popup(Form1->ui.File1->pos());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1->ui.File1));
-    EXPECT_TRUE(Form1->ui.File1->grab().save(image_path("setup-file-menu.png")));
-    Form1->ui.File1->hide();
+    main_window().ui.File1->popup(main_window().ui.File1->pos());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_window().ui.File1));
+    EXPECT_TRUE(main_window().ui.File1->grab().save(image_path("setup-file-menu.png")));
+    main_window().ui.File1->hide();
 }
 
 // A setup saved in the analyser and loaded again after a restart draws the same
 // linkage and chart; the monitored channel and the windows' places come back too.
 TEST_F(SetupCommands, aSavedSetupDrawsTheSameAfterARestart) {
     start();
-    Geometry->ui.SB_lc->setValue(24);
-    Geometry->ui.SB_abc->setValue(15);
-    Geometry->ui.SB_hoff->setValue(170);
-    Geometry->ui.SB_torq->setValue(70);
-    All_servos->ui.RadioButton7->click();
-    Form1->on_activated();
-    const QImage linkage_view = view_images.linkage_view.image().copy();
-    const QImage chart = view_images.chart.image().copy();
+    geometry().ui.SB_lc->setValue(24);
+    geometry().ui.SB_abc->setValue(15);
+    geometry().ui.SB_hoff->setValue(170);
+    geometry().ui.SB_torq->setValue(70);
+    all_channels().ui.RadioButton7->click();
+    main_window().on_activated();
+    const QImage linkage_view = analyser->images.linkage_view.image().copy();
+    const QImage chart = analyser->images.chart.image().copy();
     const QString file = files.filePath("elevator.vservo");
     dialog_answers = {file};
-    Form1->ui.Saveservoas1->trigger();
+    main_window().ui.Saveservoas1->trigger();
     ASSERT_TRUE(QFile::exists(file));
-    Form1->show_geometry_window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Geometry));
-    Geometry->setGeometry(QRect(QPoint(150, 160), Geometry->size()));
-    Geometry->hide();
+    main_window().ui.GeomB->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&geometry()));
+    geometry().setGeometry(QRect(QPoint(150, 160), geometry().size()));
+    geometry().hide();
 
     restart();
-    EXPECT_NE(view_images.linkage_view.image(), linkage_view) << "the built-in setup should draw differently";
-    EXPECT_EQ(channel_table.mon_channel, 7);
-    EXPECT_TRUE(All_servos->ui.RadioButton7->isChecked());
+    EXPECT_NE(analyser->images.linkage_view.image(), linkage_view) << "the built-in setup should draw differently";
+    EXPECT_EQ(analyser->monitored_channel(), 7);
+    EXPECT_TRUE(all_channels().ui.RadioButton7->isChecked());
     dialog_answers = {file};
-    Form1->ui.Loadservo1->trigger();
+    main_window().ui.Loadservo1->trigger();
     EXPECT_EQ(messages, QStringList{});
-    EXPECT_TRUE(view_images.linkage_view.image() == linkage_view);
-    EXPECT_TRUE(view_images.chart.image() == chart);
-    Form1->show_geometry_window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Geometry));
-    EXPECT_EQ(Geometry->geometry().topLeft(), QPoint(150, 160));
+    EXPECT_TRUE(analyser->images.linkage_view.image() == linkage_view);
+    EXPECT_TRUE(analyser->images.chart.image() == chart);
+    main_window().ui.GeomB->click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&geometry()));
+    EXPECT_EQ(geometry().geometry().topLeft(), QPoint(150, 160));
 }
 
 }  // namespace

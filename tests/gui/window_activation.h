@@ -12,11 +12,11 @@
 
 namespace varnet::testing {
 
-// Shows `window` and makes it the active window. The main window is made active first,
-// so that `window` gets a fresh activation even when it was the active one when it
-// was hidden (the offscreen platform keeps the focus on a hidden window).
-inline ::testing::AssertionResult show_active(QWidget& window) {
-    for (QWidget* target : {static_cast<QWidget*>(Form1), &window}) {
+// Shows `window` and makes it the active window. `main`, the main window, is made active
+// first, so that `window` gets a fresh activation even when it was the active one when
+// it was hidden (the offscreen platform keeps the focus on a hidden window).
+inline ::testing::AssertionResult show_active(::MainWindow& main, QWidget& window) {
+    for (QWidget* target : {static_cast<QWidget*>(&main), &window}) {
         target->show();
         target->activateWindow();
         if (!QTest::qWaitForWindowActive(target))

@@ -6,7 +6,7 @@
 #include "analyser_fixture.h"
 #include "layout_check.h"
 
-#include "app/recording_menu.h"
+#include "app/recording_commands.h"
 #include "app/replay_source.h"
 #include "widgets/file_dialog.h"
 #include "widgets/form_print.h"
@@ -46,7 +46,7 @@ struct WindowCase {
 
 // Twenty seconds of four sticks swinging and the rest held, so that the picture shows
 // lines, not an empty plot.
-void show_sticks_moving() {
+void show_sticks_moving(ChannelPlotWindow& plot) {
     std::vector<ReceivedFrame> frames;
     for (int index = 0; index < 2000; ++index) {
         ReceivedFrame frame;
@@ -58,33 +58,55 @@ void show_sticks_moving() {
         }
         frames.push_back(frame);
     }
-    ChannelPlot->take_frames(frames);
+    plot.take_frames(frames);
 }
 
 // The Replay window a second and a half into a four-second recording.
-ReplayWindow& replay_bar_part_way() {
-    ReplayWindow& bar = Form1->findChild<RecordingMenu*>()->replay()->bar();
+ReplayWindow& replay_bar_part_way(const RecordingCommands& recording) {
+    ReplayWindow& bar = recording.replay()->bar();
     bar.begin("sticks-moving.csv", 3.97);
     bar.show_position(1.5, false);
     bar.show();
     return bar;
 }
 
+// The View menu's item with `caption`.
+QAction* view_item(const MainWindow& window, const QString& caption) {
+    for (QAction* item : window.ui.View1->actions()) {
+        if (item->text() == caption) return item;
+    }
+    ADD_FAILURE() << "no item " << caption.toStdString() << " in the View menu";
+    return nullptr;
+}
+
 // The modal windows are shown modelessly here: their layout is the same, and the test
 // goes on while they are up.
-std::vector<WindowCase> every_window() {
+std::vector<WindowCase> every_window(WindowSet& set) {
+    WindowSet* w = &set;
     return {
-        {"main", [] { return static_cast<QWidget*>(Form1); }},
-        {"parameters", [] { ParmsForm->show(); return static_cast<QWidget*>(ParmsForm); }},
-        {"channel-assignment", [] { Servo_assign->show(); return static_cast<QWidget*>(Servo_assign); }},
-        {"all-channels", [] { All_servos->show(); return static_cast<QWidget*>(All_servos); }},
-        {"all-channels-no-signal", [] { All_servos->show_no_signal(true); return static_cast<QWidget*>(All_servos); }},
-        {"help", [] { HelpForm->show(); return static_cast<QWidget*>(HelpForm); }},
-        {"geometry", [] { Form1->ui.GeomB->click(); return static_cast<QWidget*>(Geometry); }},
-        {"multi-servos", [] { Form1->ui.Multiservo1->trigger(); return static_cast<QWidget*>(MS_Form); }},
-        {"servo-load", [] { Form1->show_servo_load_window(); return static_cast<QWidget*>(ServoLoad); }},
-        {"channel-plot", [] { ChannelPlot->show_plot(); show_sticks_moving(); return static_cast<QWidget*>(ChannelPlot); }},
-        {"replay", [] { return static_cast<QWidget*>(&replay_bar_part_way()); }},
+        {"main", [w] { return static_cast<QWidget*>(w->main.get()); }},
+        {"parameters", [w] { w->parameters->show(); return static_cast<QWidget*>(w->parameters.get()); }},
+        {"channel-assignment",
+         [w] { w->channel_assignment->show(); return static_cast<QWidget*>(w->channel_assignment.get()); }},
+        {"all-channels", [w] { w->all_channels->show(); return static_cast<QWidget*>(w->all_channels.get()); }},
+        {"all-channels-no-signal",
+         [w] { w->all_channels->show_no_signal(true); return static_cast<QWidget*>(w->all_channels.get()); }},
+        {"help", [w] { w->help->show(); return static_cast<QWidget*>(w->help.get()); }},
+        {"geometry", [w] { w->main->ui.GeomB->click(); return static_cast<QWidget*>(w->geometry.get()); }},
+        {"multi-servos",
+         [w] { w->main->ui.Multiservo1->trigger(); return static_cast<QWidget*>(w->multi_servo.get()); }},
+        {"servo-load",
+         [w] {
+             if (QAction* item = view_item(*w->main, "Servo load")) item->trigger();
+             return static_cast<QWidget*>(w->servo_load.get());
+         }},
+        {"channel-plot",
+         [w] {
+             w->channel_plot->show_plot();
+             show_sticks_moving(*w->channel_plot);
+             return static_cast<QWidget*>(w->channel_plot.get());
+         }},
+        {"replay", [w] { return static_cast<QWidget*>(&replay_bar_part_way(*w->recording)); }},
     };
 }
 
@@ -104,7 +126,7 @@ protected:
 
 TEST_F(WindowLayout, everyWindowShowsItsTextsWholeWithNoControlCoveringAnother) {
     start();
-    for (const WindowCase& window_case : every_window()) {
+    for (const WindowCase& window_case : every_window(*windows)) {
         SCOPED_TRACE(window_case.name);
         QWidget* window = window_case.open();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -120,37 +142,37 @@ TEST_F(WindowLayout, everyMessageBoxOfTheMenusShowsItsWholeCaptionAndText) {
         QString caption;
     };
     std::vector<Message> raised;
-    message_box_override = [&raised](const QString& text, const QString& caption) {
+    services.on_message = [&raised](const QString& text, const QString& caption) {
         raised.push_back({text, caption});
     };
     // A PDF printer without a file to write to stands for a computer without a printer.
-    form_printer().setOutputFormat(QPrinter::PdfFormat);
-    form_printer().setOutputFileName(QString());
+    windows->printer.printer().setOutputFormat(QPrinter::PdfFormat);
+    windows->printer.printer().setOutputFileName(QString());
     const struct {
         const char* name;
         std::function<void()> raise;
     } cases[] = {
         {"load-servo-missing-file",
-         [] {
-             file_dialog_override = [](FileDialogKind, const QString&) { return "/no-such-folder/servo.vservo"; };
-             Form1->ui.Loadservo1->trigger();
+         [this] {
+             services.answer_file = [](FileDialogKind, const QString&) { return "/no-such-folder/servo.vservo"; };
+             main_window().ui.Loadservo1->trigger();
          }},
         {"save-servo-into-missing-folder",
-         [] {
-             file_dialog_override = [](FileDialogKind, const QString&) { return "/no-such-folder/servo.vservo"; };
-             Form1->ui.Saveservoas1->trigger();
+         [this] {
+             services.answer_file = [](FileDialogKind, const QString&) { return "/no-such-folder/servo.vservo"; };
+             main_window().ui.Saveservoas1->trigger();
          }},
-        {"language", [] { Form1->ui.F1->trigger(); }},
-        {"about", [] { Form1->ui.About2->trigger(); }},
-        {"contact", [] { Form1->ui.Contact1->trigger(); }},
+        {"language", [this] { main_window().ui.F1->trigger(); }},
+        {"about", [this] { main_window().ui.About2->trigger(); }},
+        {"contact", [this] { main_window().ui.Contact1->trigger(); }},
         {"port-chosen-while-open",
-         [] {
-             serial_link.comm_open = true;
-             Form1->ui.COM21->trigger();
-             serial_link.comm_open = false;
+         [this] {
+             analyser->link.comm_open = true;
+             main_window().ui.COM21->trigger();
+             analyser->link.comm_open = false;
          }},
-        {"print-main", [] { Form1->ui.Print1->trigger(); }},
-        {"print-parameters", [] { ParmsForm->ui.Print1->trigger(); }},
+        {"print-main", [this] { main_window().ui.Print1->trigger(); }},
+        {"print-parameters", [this] { windows->parameters->ui.Print1->trigger(); }},
     };
     for (const auto& message_case : cases) {
         SCOPED_TRACE(message_case.name);
@@ -158,7 +180,7 @@ TEST_F(WindowLayout, everyMessageBoxOfTheMenusShowsItsWholeCaptionAndText) {
         message_case.raise();
         EXPECT_EQ(raised.size(), 1u);
         if (raised.empty()) continue;
-        const auto box = make_message_box(raised.front().text, raised.front().caption, Form1);
+        const auto box = make_message_box(raised.front().text, raised.front().caption, &main_window());
         box->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
         expect_no_faults(layout_faults(*box));
@@ -170,7 +192,7 @@ TEST_F(WindowLayout, everyMessageBoxOfTheMenusShowsItsWholeCaptionAndText) {
 TEST_F(WindowLayout, toolTipsUseTheNormalTipFont) {
     start();
     const QFont normal = QToolTip::font();
-    for (const WindowCase& window_case : every_window()) {
+    for (const WindowCase& window_case : every_window(*windows)) {
         QWidget* window = window_case.open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         for (QWidget* control : window->findChildren<QWidget*>()) {
@@ -210,7 +232,7 @@ TEST_F(WindowLayout, printerSetupConfirmButtonSaysItKeepsTheChoice) {
         save_image(*dialog, "printer-setup");
         dialog->close();
     });
-    Form1->ui.PrinterSetup1->trigger();
+    main_window().ui.PrinterSetup1->trigger();
     EXPECT_EQ(confirm_caption, "&Use this printer");
     expect_no_faults(faults);
 }
@@ -240,13 +262,13 @@ TEST_F(WindowLayout, chartLegendTellsTheSurfaceCurveFromTheTorqueCurve) {
         QRect inked;
         QRect blank;
     } cases[] = {
-        {"surface, lower left", Form1->ui.SpeedButton2, green, {4, 16, 6, 6}, {}},
-        {"surface, upper right", Form1->ui.SpeedButton2, green, {15, 4, 6, 6}, {}},
-        {"surface, nothing upper left", Form1->ui.SpeedButton2, green, {}, {2, 2, 8, 8}},
-        {"torque, top", Form1->ui.SpeedButton1, blue, {9, 3, 7, 5}, {}},
-        {"torque, left foot", Form1->ui.SpeedButton1, blue, {3, 15, 5, 7}, {}},
-        {"torque, right foot", Form1->ui.SpeedButton1, blue, {17, 15, 5, 7}, {}},
-        {"torque, nothing under the arch", Form1->ui.SpeedButton1, blue, {}, {10, 14, 5, 9}},
+        {"surface, lower left", main_window().ui.SpeedButton2, green, {4, 16, 6, 6}, {}},
+        {"surface, upper right", main_window().ui.SpeedButton2, green, {15, 4, 6, 6}, {}},
+        {"surface, nothing upper left", main_window().ui.SpeedButton2, green, {}, {2, 2, 8, 8}},
+        {"torque, top", main_window().ui.SpeedButton1, blue, {9, 3, 7, 5}, {}},
+        {"torque, left foot", main_window().ui.SpeedButton1, blue, {3, 15, 5, 7}, {}},
+        {"torque, right foot", main_window().ui.SpeedButton1, blue, {17, 15, 5, 7}, {}},
+        {"torque, nothing under the arch", main_window().ui.SpeedButton1, blue, {}, {10, 14, 5, 9}},
     };
     for (const auto& legend_case : cases) {
         SCOPED_TRACE(legend_case.name);

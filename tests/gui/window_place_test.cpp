@@ -43,26 +43,25 @@ void move_as_user(QWidget& window, const QPoint& place) {
 
 struct AuxiliaryWindow {
     const char* name;
-    std::function<QDialog*()> window;
+    QDialog* window;
     bool modal;
 };
 
-const std::vector<AuxiliaryWindow>& auxiliary_windows() {
-    static const std::vector<AuxiliaryWindow> windows{
-        {"All-channels", [] { return All_servos; }, false},
-        {"Geometry", [] { return Geometry; }, false},
-        {"Multi-servo", [] { return MS_Form; }, false},
-        {"Help", [] { return HelpForm; }, true},
-        {"Parameters", [] { return ParmsForm; }, true},
-        {"Channel assignment", [] { return Servo_assign; }, true},
-        {"Servo load", [] { return ServoLoad; }, false},
+std::vector<AuxiliaryWindow> auxiliary_windows(const WindowSet& set) {
+    return {
+        {"All-channels", set.all_channels.get(), false},
+        {"Geometry", set.geometry.get(), false},
+        {"Multi-servo", set.multi_servo.get(), false},
+        {"Help", set.help.get(), true},
+        {"Parameters", set.parameters.get(), true},
+        {"Channel assignment", set.channel_assignment.get(), true},
+        {"Servo load", set.servo_load.get(), false},
     };
-    return windows;
 }
 
 // Shows the window as the program does, runs `while_shown` on it, hides it again.
 void show_once(const AuxiliaryWindow& entry, const std::function<void(QDialog&)>& while_shown) {
-    QDialog& window = *entry.window();
+    QDialog& window = *entry.window;
     if (entry.modal) {
         QTimer::singleShot(0, &window, [&] {
             while_shown(window);
@@ -82,7 +81,7 @@ using WindowPlace = AnalyserFixture;
 TEST_F(WindowPlace, everyWindowComesBackWhereItsUserMovedIt) {
     start();
     int step = 0;
-    for (const AuxiliaryWindow& entry : auxiliary_windows()) {
+    for (const AuxiliaryWindow& entry : auxiliary_windows(*windows)) {
         SCOPED_TRACE(entry.name);
         const QPoint moved_to(37 + 11 * step, 23 + 7 * step);
         ++step;
@@ -97,10 +96,11 @@ TEST_F(WindowPlace, everyWindowComesBackWhereItsUserMovedIt) {
 
 TEST_F(WindowPlace, allChannelsWindowFirstStandsWhereTheProgramPutsIt) {
     start();
-    const QRect area = All_servos->screen()->availableGeometry();
-    All_servos->show();
+    AllChannelsWindow& all_channels = *windows->all_channels;
+    const QRect area = all_channels.screen()->availableGeometry();
+    all_channels.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(All_servos->geometry().topLeft(), all_channels_first_place(area));
+    EXPECT_EQ(all_channels.geometry().topLeft(), windows->all_channels_first_place(area));
 }
 
 TEST_F(WindowPlace, allChannelsWindowFirstStandsClearOfLinkageViewAndChartOnAScreenWithRoom) {
@@ -117,13 +117,13 @@ TEST_F(WindowPlace, allChannelsWindowFirstStandsClearOfLinkageViewAndChartOnAScr
     }};
     for (const Screen& screen : screens) {
         SCOPED_TRACE(screen.name);
-        place_main_window(screen.area);
+        windows->place_main_window(screen.area);
         QCoreApplication::processEvents();
-        const QRect all_channels(all_channels_first_place(screen.area), All_servos->size());
-        EXPECT_TRUE(screen.area.contains(Form1->frameGeometry())) << "main window out of the screen";
+        const QRect all_channels(windows->all_channels_first_place(screen.area), windows->all_channels->size());
+        EXPECT_TRUE(screen.area.contains(main_window().frameGeometry())) << "main window out of the screen";
         EXPECT_TRUE(screen.area.contains(all_channels)) << "All-channels window out of the screen";
-        EXPECT_FALSE(all_channels.intersects(on_screen(*Form1->ui.Image1))) << "covers the linkage view";
-        EXPECT_FALSE(all_channels.intersects(on_screen(*Form1->ui.Image2))) << "covers the chart";
+        EXPECT_FALSE(all_channels.intersects(on_screen(*main_window().ui.Image1))) << "covers the linkage view";
+        EXPECT_FALSE(all_channels.intersects(on_screen(*main_window().ui.Image2))) << "covers the chart";
     }
 }
 
@@ -168,18 +168,20 @@ TEST(CentreLeavingRoomBelow, leavesRoomWhereTheScreenIsTallEnoughElseCentres) {
 
 TEST_F(WindowPlace, noWindowShrinksBelowItsControls) {
     start();
-    std::vector<std::pair<const char*, QWidget*>> windows{{"main", Form1}};
-    for (const AuxiliaryWindow& entry : auxiliary_windows()) {
+    MainWindow& program_window = main_window();
+    const std::vector<AuxiliaryWindow> auxiliary = auxiliary_windows(*windows);
+    std::vector<std::pair<const char*, QWidget*>> checked{{"main", &program_window}};
+    for (const AuxiliaryWindow& entry : auxiliary) {
         // A window arranged by a layout is kept whole by the layout itself.
-        if (!entry.window()->layout()) windows.emplace_back(entry.name, entry.window());
+        if (!entry.window->layout()) checked.emplace_back(entry.name, entry.window);
     }
-    ASSERT_EQ(windows.size(), auxiliary_windows().size()) << "only the Servo load window has a layout";
-    for (const auto& [name, window] : windows) {
+    ASSERT_EQ(checked.size(), auxiliary.size()) << "only the Servo load window has a layout";
+    for (const auto& [name, window] : checked) {
         SCOPED_TRACE(name);
         const QSize laid_out = window->size();
         window->resize(120, 80);
         EXPECT_EQ(window->size(), laid_out);
-        QWidget* parent = window == Form1 ? Form1->centralWidget() : window;
+        QWidget* parent = window == &program_window ? program_window.centralWidget() : window;
         for (const QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             EXPECT_TRUE(parent->rect().contains(control->geometry()))
                 << control->objectName().toStdString() << " cut off";

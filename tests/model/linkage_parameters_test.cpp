@@ -39,11 +39,5 @@ TEST(LinkageParameters, startValuesDefaultsAndBounds) {
     EXPECT_TRUE(p.geom_dirty);
 }
 
-TEST(LinkageParameters, processWideSetStartsLikeAFreshOne) {
-    EXPECT_EQ(linkage_params.lc.value, 20.0);
-    EXPECT_EQ(linkage_params.lg.value, 30.0);
-    EXPECT_TRUE(linkage_params.geom_dirty);
-}
-
 }  // namespace
 }  // namespace varnet

@@ -1,50 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/linkage_solver.h"
 
+#include "model/linkage_readings.h"
+
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace varnet {
 namespace {
 
-// Records what the solver shows, as the main window would hold it, and every call in order.
-class RecordingHooks : public LinkageHooks {
-public:
-    int linkage_view_height() const override { return 400; }
-    void show_readout(Readout r, double value) override {
-        texts[r] = readout_text(r, value, ".");
-        calls.push_back("readout");
-    }
-    void show_monitored_channel() override { calls.push_back("channel"); }
-    void show_error_label(bool visible) override {
-        error_visible = visible;
-        calls.push_back(visible ? "error shown" : "error hidden");
-    }
-    void set_servoman_position(int position) override {
-        servoman_position = position;
-        calls.push_back("servoman");
-    }
-    void valid_pose_solved() override { calls.push_back("markers"); }
-
-    std::map<Readout, std::string> texts;
-    std::vector<std::string> calls;
-    std::optional<bool> error_visible;
-    std::optional<int> servoman_position;
-};
-
 class LinkageSolver : public ::testing::Test {
 public:
+    // Solves as the program does and keeps the texts of the readings the solve shows, as
+    // the main window's read-outs would hold them.
     void solve_at(double servo_angle) {
         state.servo_angle = servo_angle;
-        solve_linkage(params, state, &hooks);
+        const SolveStatus status = solve_linkage(params, state);
+        show_solve_readings(params, state, status, [this](Reading reading, double value) {
+            texts[reading] = reading_text(reading, value, ".");
+        });
+        last_status = status;
     }
-    void lay_out() { rest_layout(params, state, &hooks); }
+    void lay_out() { rest_layout(params, state); }
 
     // What a failed solve must leave as the last valid solve left it.
     void expect_pose_kept(const LinkageState& good) {
@@ -61,12 +44,12 @@ public:
 
     LinkageParameters params;
     LinkageState state;
-    RecordingHooks hooks;
+    std::optional<SolveStatus> last_status;  // what the last solve_at returned
+    std::map<Reading, std::string> texts;
 };
 
 TEST_F(LinkageSolver, restLayoutAtStartValues) {
     lay_out();
-    EXPECT_EQ(state.view_height, 400);
     EXPECT_DOUBLE_EQ(state.servo_x, 200.0);
     EXPECT_DOUBLE_EQ(state.servo_y, 200.0);
     EXPECT_NEAR(state.arm_tip_x, 200.0, 1e-5);
@@ -74,34 +57,38 @@ TEST_F(LinkageSolver, restLayoutAtStartValues) {
     EXPECT_NEAR(state.horn_tip_x, 400.0, 1e-5);
     EXPECT_NEAR(state.horn_tip_y, 230.0, 1e-9);
     EXPECT_NEAR(state.rod_length, std::sqrt(40100.0), 1e-6);
-    EXPECT_EQ(hooks.texts[Readout::Torq_label], "40");
-    // The scroll bar moves last: its change handling solves against the finished layout.
-    EXPECT_EQ(hooks.servoman_position, 0);
-    EXPECT_EQ(hooks.calls.back(), "servoman");
+    // The servo torque is shown with the rest layout.
+    EXPECT_EQ(reading_text(Reading::servo_torque, params.torq.value, "."), "40");
 }
 
-TEST_F(LinkageSolver, restLayoutShowsTorqueTruncatedTowardZero) {
-    params.torq.value = 57.9;
-    lay_out();
-    EXPECT_EQ(hooks.texts[Readout::Torq_label], "57");
+TEST(LinkageReadings, servoTorqueIsTruncatedTowardZero) {
+    const struct {
+        double torque;
+        const char* text;
+    } cases[] = {{57.9, "57"}, {-57.9, "-57"}};
+    for (const auto& c : cases) EXPECT_EQ(reading_text(Reading::servo_torque, c.torque, "."), c.text) << c.torque;
 }
 
-TEST_F(LinkageSolver, scrollBarMovedByRestLayoutCanSolveInsideIt) {
-    // A scroll bar whose change handling solves at once, as the main window's does.
-    class NestingHooks : public RecordingHooks {
-    public:
-        void set_servoman_position(int position) override {
-            RecordingHooks::set_servoman_position(position);
-            owner->state.servo_angle = 90.0 - position;
-            solve_linkage(owner->params, owner->state, this);
-        }
-        LinkageSolver* owner = nullptr;
-    } nesting;
-    nesting.owner = this;
-    rest_layout(params, state, &nesting);
-    EXPECT_FALSE(state.linkage_error);
-    EXPECT_NEAR(state.surf_angle, 0.0, 1e-4);
-    EXPECT_EQ(nesting.texts[Readout::avolet_label], "0.0");
+TEST(LinkageReadings, surfaceReadingsFollowOnlyAValidSolve) {
+    const std::set<Reading> input{Reading::input_degrees, Reading::input_percent, Reading::input_micros};
+    std::set<Reading> input_and_surface = input;
+    input_and_surface.insert({Reading::surface_angle, Reading::surface_throw, Reading::edge_force});
+    const struct {
+        const char* name;
+        SolveStatus status;
+        std::set<Reading> shown;
+    } cases[] = {
+        {"ok", SolveStatus::ok, input_and_surface},
+        {"arm range", SolveStatus::arm_range, input},
+        {"unreachable", SolveStatus::unreachable, input},
+    };
+    const LinkageParameters params;
+    const LinkageState state;
+    for (const auto& c : cases) {
+        std::set<Reading> shown;
+        show_solve_readings(params, state, c.status, [&](Reading reading, double) { shown.insert(reading); });
+        EXPECT_EQ(shown, c.shown) << c.name;
+    }
 }
 
 struct ReadoutCase {
@@ -125,12 +112,12 @@ TEST_F(LinkageSolver, readoutsAtTheStartGeometry) {
         solve_at(c.servo_angle);
         const std::string at = "servo angle " + std::to_string(c.servo_angle);
         ASSERT_FALSE(state.linkage_error) << at;
-        EXPECT_EQ(hooks.texts[Readout::ac_label], c.deg) << at;
-        EXPECT_EQ(hooks.texts[Readout::ac_perc_label], c.percent) << at;
-        EXPECT_EQ(hooks.texts[Readout::ac_micro_label], c.micros) << at;
-        EXPECT_EQ(hooks.texts[Readout::avolet_label], c.surface) << at;
-        EXPECT_EQ(hooks.texts[Readout::DebatV], c.throw_mm) << at;
-        EXPECT_EQ(hooks.error_visible, false) << at;
+        EXPECT_EQ(texts[Reading::input_degrees], c.deg) << at;
+        EXPECT_EQ(texts[Reading::input_percent], c.percent) << at;
+        EXPECT_EQ(texts[Reading::input_micros], c.micros) << at;
+        EXPECT_EQ(texts[Reading::surface_angle], c.surface) << at;
+        EXPECT_EQ(texts[Reading::surface_throw], c.throw_mm) << at;
+        EXPECT_EQ(last_status, SolveStatus::ok) << at;
     }
 }
 
@@ -143,8 +130,9 @@ TEST_F(LinkageSolver, centreOfStartGeometryIsNeutralWithTheRodAngleApplied) {
     EXPECT_NEAR(state.torque_ratio, 1.5 * 40000.0 / 40100.0, 1e-6);
     EXPECT_NEAR(state.torque_out, state.torque_ratio * 40.0, 1e-12);
     EXPECT_NEAR(state.edge_force, state.torque_ratio * 4.0, 1e-12);
-    EXPECT_EQ(hooks.texts[Readout::Force_label], "6.0");
-    EXPECT_EQ(hooks.calls.back(), "markers");
+    EXPECT_EQ(texts[Reading::edge_force], "6.0");
+    // The status by which the program moves the chart's markers.
+    EXPECT_EQ(last_status, SolveStatus::ok);
 }
 
 TEST_F(LinkageSolver, armRangeBoundsAreValidAndBeyondThemFails) {
@@ -182,28 +170,27 @@ TEST_F(LinkageSolver, failedSolveKeepsPoseAndSurfaceReadoutsButFollowsTheInput) 
     lay_out();
     solve_at(45.0);
     const LinkageState good = state;
-    const auto surface = hooks.texts[Readout::avolet_label];
-    const auto throw_text = hooks.texts[Readout::DebatV];
-    const auto force = hooks.texts[Readout::Force_label];
-    hooks.calls.clear();
+    const auto surface = texts[Reading::surface_angle];
+    const auto throw_text = texts[Reading::surface_throw];
+    const auto force = texts[Reading::edge_force];
 
     solve_at(9.9);  // arm out of range
     EXPECT_TRUE(state.linkage_error);
     EXPECT_EQ(solve_status(state), SolveStatus::arm_range);
-    EXPECT_EQ(hooks.error_visible, true);
-    EXPECT_EQ(hooks.texts[Readout::ac_label], "80");
-    EXPECT_EQ(hooks.texts[Readout::ac_perc_label], "178");
-    EXPECT_EQ(hooks.texts[Readout::ac_micro_label], "2390");
-    EXPECT_EQ(hooks.texts[Readout::avolet_label], surface);
-    EXPECT_EQ(hooks.texts[Readout::DebatV], throw_text);
-    EXPECT_EQ(hooks.texts[Readout::Force_label], force);
+    // The status that shows the error label and leaves the chart's markers where they are.
+    EXPECT_EQ(last_status, SolveStatus::arm_range);
+    EXPECT_EQ(texts[Reading::input_degrees], "80");
+    EXPECT_EQ(texts[Reading::input_percent], "178");
+    EXPECT_EQ(texts[Reading::input_micros], "2390");
+    EXPECT_EQ(texts[Reading::surface_angle], surface);
+    EXPECT_EQ(texts[Reading::surface_throw], throw_text);
+    EXPECT_EQ(texts[Reading::edge_force], force);
     // A failure at the arm range leaves even the arm tip where it was.
     EXPECT_EQ(state.arm_tip_x, good.arm_tip_x);
     EXPECT_EQ(state.arm_tip_y, good.arm_tip_y);
     EXPECT_EQ(state.tip_dist, good.tip_dist);
     EXPECT_EQ(state.arm_angle, 9.9);
     expect_pose_kept(good);
-    EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "markers"), 0);
 }
 
 TEST_F(LinkageSolver, unreachablePoseMovesOnlyTheArmTip) {
@@ -214,7 +201,7 @@ TEST_F(LinkageSolver, unreachablePoseMovesOnlyTheArmTip) {
     const LinkageState good = state;
     solve_at(45.0);
     ASSERT_EQ(solve_status(state), SolveStatus::unreachable);
-    EXPECT_EQ(hooks.error_visible, true);
+    EXPECT_EQ(last_status, SolveStatus::unreachable);
     EXPECT_NE(state.arm_tip_x, good.arm_tip_x);
     EXPECT_NEAR(state.tip_dist, point_distance(state.arm_tip_x, state.arm_tip_y, hinge_x, hinge_y), 1e-12);
     expect_pose_kept(good);
@@ -267,7 +254,7 @@ TEST_F(LinkageSolver, armTipOnTheHingeIsUnreachableWithoutNaN) {
     }
     ASSERT_EQ(state.tip_dist, 0.0) << "the arm tip never reached the hinge exactly";
     EXPECT_EQ(solve_status(state), SolveStatus::unreachable);
-    EXPECT_EQ(hooks.error_visible, true);
+    EXPECT_EQ(last_status, SolveStatus::unreachable);
     for (double v : {state.hinge_angle, state.horn_angle, state.surf_angle, state.torque_ratio, state.edge_force}) {
         EXPECT_FALSE(std::isnan(v));
     }
@@ -280,7 +267,7 @@ TEST_F(LinkageSolver, parallelogramTurnsTheSurfaceExactlyWithTheServo) {
     params.lg.value = 30.0;
     lay_out();
     int solved = 0;
-    sweep_servo_travel(params, state, &hooks, [&](double angle) {
+    sweep_servo_travel(params, state, [&](double angle) {
         ASSERT_FALSE(state.linkage_error) << "servo angle " << angle;
         EXPECT_NEAR(state.surf_angle, angle - 90.0, 1e-4) << "servo angle " << angle;
         ++solved;
@@ -291,7 +278,7 @@ TEST_F(LinkageSolver, parallelogramTurnsTheSurfaceExactlyWithTheServo) {
 TEST_F(LinkageSolver, sweepRunsTheRunningSumTo901Angles) {
     lay_out();
     std::vector<double> angles;
-    sweep_servo_travel(params, state, nullptr, [&](double angle) {
+    sweep_servo_travel(params, state, [&](double angle) {
         EXPECT_EQ(state.servo_angle, angle);
         angles.push_back(angle);
     });
@@ -301,15 +288,31 @@ TEST_F(LinkageSolver, sweepRunsTheRunningSumTo901Angles) {
     EXPECT_EQ(state.servo_angle, angles.back());
 }
 
-TEST(ProcessWideLinkage, solvesTheSharedParametersAndTellsTheRegisteredHooks) {
-    RecordingHooks hooks;
-    linkage_hooks = &hooks;
-    rest_layout();
-    linkage.servo_angle = 135.0;
-    solve_linkage();
-    linkage_hooks = nullptr;
-    EXPECT_NEAR(linkage.rod_length, std::sqrt(40100.0), 1e-6);
-    EXPECT_EQ(hooks.texts[Readout::avolet_label], "28.4");
+TEST_F(LinkageSolver, characteristicSweepGivesEachStepsPoseAndLeavesTheServoCentred) {
+    params.lg.value = 5.0;  // a short horn: the ends of the travel are out of reach
+    lay_out();
+    const LinkageState laid_out = state;
+    const std::vector<CharacteristicPoint> points = characteristic_sweep(params, state);
+    EXPECT_EQ(state.servo_angle, 90.0);
+    ASSERT_EQ(points.size(), 901u);
+    EXPECT_EQ(points.front().servo_angle, 45.0);
+    EXPECT_EQ(points.back().servo_angle, 134.99999999999625);
+
+    int valid = 0;
+    for (const CharacteristicPoint& point : points) {
+        SCOPED_TRACE("servo angle " + std::to_string(point.servo_angle));
+        // A valid pose hangs on the angle and the rest layout alone: each step solved apart.
+        LinkageState alone = laid_out;
+        alone.servo_angle = point.servo_angle;
+        const bool solved = solve_linkage(params, alone) == SolveStatus::ok;
+        ASSERT_EQ(point.valid, solved);
+        if (!solved) continue;
+        ++valid;
+        EXPECT_EQ(point.surf_angle, alone.surf_angle);
+        EXPECT_EQ(point.torque_ratio, alone.torque_ratio);
+    }
+    EXPECT_GT(valid, 0);
+    EXPECT_LT(valid, 901);
 }
 
 }  // namespace

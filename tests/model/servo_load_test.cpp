@@ -20,10 +20,9 @@ struct Pose {
 
 Pose solved_at(const LinkageParameters& params, double servo_angle) {
     Pose pose;
-    rest_layout(params, pose.state, nullptr);
+    rest_layout(params, pose.state);
     pose.state.servo_angle = servo_angle;
-    solve_linkage(params, pose.state, nullptr);
-    pose.valid = !pose.state.linkage_error;
+    pose.valid = solve_linkage(params, pose.state) == SolveStatus::ok;
     return pose;
 }
 
@@ -255,12 +254,8 @@ protected:
     AirLoadInputs inputs{60, 400, 1.225, 1.0, 1.5};
 };
 
-TEST_F(LoadPeakTest, peakIsTheHardestSweptAngleAndLeavesTheProcessLinkageAlone) {
-    const LinkageState before = linkage;
+TEST_F(LoadPeakTest, peakIsTheHardestSweptAngle) {
     const LoadPeak peak = load_peak_over_travel(inputs, params);
-    EXPECT_EQ(linkage.servo_angle, before.servo_angle);
-    EXPECT_EQ(linkage.surf_angle, before.surf_angle);
-
     EXPECT_GT(peak.servo_torque_needed_ncm, 0);
     const double peak_angle = 90.0 - peak.command_percent * 45.0 / 100.0;
     EXPECT_NEAR(needed_at(peak_angle), peak.servo_torque_needed_ncm, 1e-6 * peak.servo_torque_needed_ncm);

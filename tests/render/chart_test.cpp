@@ -46,9 +46,9 @@ void expect_chart(const QImage& image, const std::map<Pixel, QRgb>& curves, cons
 std::map<Pixel, QRgb> curve_points_of_the_model_sweep() {
     LinkageParameters params;
     LinkageState state;
-    rest_layout(params, state, nullptr);
+    rest_layout(params, state);
     std::map<Pixel, QRgb> points;
-    sweep_servo_travel(params, state, nullptr, [&](double a) {
+    sweep_servo_travel(params, state, [&](double a) {
         if (state.linkage_error) return;
         const int x = 125 + static_cast<int>((90.0 - a) * (1.0 / 45.0) * 100.0);
         points[{x, 175 - static_cast<int>(-state.surf_angle * (1.0 / 45.0) * 100.0)}] = clGreen;
@@ -59,7 +59,7 @@ std::map<Pixel, QRgb> curve_points_of_the_model_sweep() {
 
 class Chart : public test::RenderTest {
 protected:
-    const QImage& image() const { return view_images.chart.image(); }
+    const QImage& image() const { return images.chart.image(); }
 };
 
 TEST_F(Chart, sweepPlotsTheCurvesWhereTheModelPutsThemAndNoMarkers) {
@@ -74,44 +74,38 @@ TEST_F(Chart, sweepPlotsTheCurvesWhereTheModelPutsThemAndNoMarkers) {
     EXPECT_FALSE(test::pixels_of(image().copy(26, 0, 1, chart_height_px), clGreen).empty());
     EXPECT_TRUE(test::pixels_of(image().copy(25, 0, 1, chart_height_px), clGreen).empty());
     EXPECT_TRUE(chart.chart_ready);
-    EXPECT_EQ(linkage.servo_angle, 90.0);
+    EXPECT_EQ(state.servo_angle, 90.0);
     EXPECT_EQ(chart.chart_height, chart_height_px);
 }
 
 TEST_F(Chart, sweepWhereEveryStepFailsLeavesOnlyTheGrid) {
     rebuild_geometry();
     // No rod this long can join the arm and the horn.
-    linkage.rod_length = 1000.0;
-    clear_chart();
-    build_chart();
+    state.rod_length = 1000.0;
+    redraw_chart();
     expect_chart(image(), {}, "every step failing");
     EXPECT_TRUE(chart.chart_ready);
-    EXPECT_EQ(linkage.servo_angle, 90.0);
+    EXPECT_EQ(state.servo_angle, 90.0);
 }
 
 TEST_F(Chart, rebuildErasesTheTrace) {
     rebuild_geometry();
     const QImage fresh = image().copy();
-    for (const double angle : {60.0, 90.0, 120.0}) {
-        linkage.servo_angle = angle;
-        solve_linkage();
-    }
+    for (const double angle : {60.0, 90.0, 120.0}) solve_at(angle);
     ASSERT_FALSE(test::pixels_of(image(), clSilver).empty());
-    clear_chart();
-    build_chart();
+    redraw_chart();
     EXPECT_EQ(image(), fresh);
 }
 
 TEST_F(Chart, solvesMoveTheMarkersOnlyOnceTheChartIsBuilt) {
-    linkage_params.geom_dirty = false;
-    rest_layout();
-    linkage.servo_angle = 90.0;
-    solve_linkage();
+    params.geom_dirty = false;
+    rest_layout(params, state);
+    solve_at(90.0);
     EXPECT_TRUE(test::pixels_of(image(), clRed).empty()) << "before the first build";
 
-    clear_chart();
-    build_chart();
-    solve_linkage();
+    redraw_chart();
+    // The position again, as after every rebuild; the sweep has left it at the centre.
+    solve_at(state.servo_angle);
     // At the centre the surface is level; the rod's slight tilt makes the torque ratio
     // 1.496, not 1.5: 149 %, row 126.
     std::set<Pixel> expected = test::dot_pixels(125, 175, image());
@@ -153,10 +147,10 @@ TEST_F(Chart, markersFollowThePositionAndLeaveASilverTrace) {
         SetUp();
         rebuild_geometry();
         for (const Pose& pose : c.poses) {
-            linkage.servo_angle = pose.servo_angle;
-            linkage.surf_angle = pose.surf_angle;
-            linkage.torque_ratio = pose.torque_ratio;
-            draw_chart_markers();
+            state.servo_angle = pose.servo_angle;
+            state.surf_angle = pose.surf_angle;
+            state.torque_ratio = pose.torque_ratio;
+            draw_chart_markers(chart, images.chart, state);
         }
         const std::set<Pixel> red = dots(c.red_centres, image());
         std::set<Pixel> silver = dots(c.silver_centres, image());

@@ -17,17 +17,16 @@ using test::colour_name;
 // to (500, 200). In view pixels the arm is column 200 from row 200 up to 181, the rod runs
 // from (200, 180) to (400, 170) through (300, 175), the horn is column 400 from row 170
 // to 199 and the surface row 200 from column 400 to 499.
-void place_rest_pose() {
-    linkage.view_height = 400;
-    linkage.servo_x = 200;
-    linkage.servo_y = 200;
-    linkage.arm_tip_x = 200;
-    linkage.arm_tip_y = 220;
-    linkage.horn_tip_x = 400;
-    linkage.horn_tip_y = 230;
-    linkage.surf_tip_x = 500;
-    linkage.surf_tip_y = 200;
-    linkage.linkage_error = false;
+void place_rest_pose(LinkageState& pose) {
+    pose.servo_x = 200;
+    pose.servo_y = 200;
+    pose.arm_tip_x = 200;
+    pose.arm_tip_y = 220;
+    pose.horn_tip_x = 400;
+    pose.horn_tip_y = 230;
+    pose.surf_tip_x = 500;
+    pose.surf_tip_y = 200;
+    pose.linkage_error = false;
 }
 
 // Draws one picture from a pose placed by hand: the view never solves by itself.
@@ -35,10 +34,11 @@ class LinkageView : public test::RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        linkage_params.geom_dirty = false;
-        place_rest_pose();
+        params.geom_dirty = false;
+        place_rest_pose(state);
     }
-    const QImage& view() const { return view_images.linkage_view.image(); }
+    void draw() { draw_linkage_view(images, params, state); }
+    const QImage& view() const { return images.linkage_view.image(); }
 };
 
 struct Expected {
@@ -48,58 +48,66 @@ struct Expected {
 
 struct ViewCase {
     const char* name;
-    std::function<void()> arrange;  // changes to the parameters and the rest pose
+    // Changes to the parameters and the rest pose.
+    std::function<void(LinkageParameters&, LinkageState&)> arrange;
     std::vector<Expected> pixels;
 };
 
 TEST_F(LinkageView, drawsDecorationsAndMechanismWhereTheyBelong) {
     const ViewCase cases[] = {
-        {"grid ends and crossings", [] {},
+        {"grid ends and crossings", [](auto&, auto&) {},
          {{50, 100, clSilver}, {49, 100, clWhite}, {549, 300, clSilver}, {550, 300, clWhite},
           {100, 50, clSilver}, {100, 49, clWhite}, {500, 349, clSilver}, {500, 350, clWhite},
           {300, 100, clSilver}, {100, 300, clSilver}}},
-        {"hinge dot, right and bottom edges and corners left out", [] {},
+        {"hinge dot, right and bottom edges and corners left out", [](auto&, auto&) {},
          {{398, 199, clRed}, {401, 199, clRed}, {399, 201, clRed}, {402, 199, clWhite}, {399, 202, clWhite},
           {398, 198, clWhite}, {401, 201, clWhite}}},
-        {"shaft dot on the grid crossing at hoff 200", [] {},
+        {"shaft dot on the grid crossing at hoff 200", [](auto&, auto&) {},
          {{198, 199, clBlue}, {201, 199, clBlue}, {199, 201, clBlue}, {202, 199, clWhite}, {199, 202, clWhite},
           {198, 198, clWhite}}},
-        {"shaft dot 50 below the hinge line at voff 50", [] { linkage_params.voff.value = 50; },
+        {"shaft dot 50 below the hinge line at voff 50", [](auto& p, auto&) { p.voff.value = 50; },
          {{198, 249, clBlue}, {201, 249, clBlue}, {199, 251, clBlue}, {202, 249, clWhite}, {199, 252, clWhite},
           {198, 199, clWhite}}},
-        {"shaft dot outside the view at hoff 500 is clipped", [] { linkage_params.hoff.value = 500; },
+        {"shaft dot outside the view at hoff 500 is clipped", [](auto& p, auto&) { p.hoff.value = 500; },
          {{198, 199, clWhite}, {0, 200, clWhite}}},
-        {"mechanism colours of a valid pose", [] {},
+        {"mechanism colours of a valid pose", [](auto&, auto&) {},
          {{200, 190, clBlack}, {300, 175, clGreen}, {400, 185, clBlack}, {450, 200, clGreen}}},
         {"error colours: red arm, white rod cutting the grid, black horn, green surface",
-         [] { linkage.linkage_error = true; },
+         [](auto&, auto& pose) { pose.linkage_error = true; },
          {{200, 190, clRed}, {300, 175, clWhite}, {400, 185, clBlack}, {450, 200, clGreen}}},
         {"x 199.7 is drawn in column 199",
-         [] {
-             linkage.servo_x = linkage.arm_tip_x = 199.7;
-             linkage.servo_y = 300;
-             linkage.arm_tip_y = 350;
+         [](auto&, auto& pose) {
+             pose.servo_x = pose.arm_tip_x = 199.7;
+             pose.servo_y = 300;
+             pose.arm_tip_y = 350;
          },
          {{199, 75, clBlack}, {200, 75, clSilver}}},
         {"x -0.5 is drawn in column 0",
-         [] {
-             linkage.servo_x = linkage.arm_tip_x = -0.5;
-             linkage.servo_y = 300;
-             linkage.arm_tip_y = 350;
+         [](auto&, auto& pose) {
+             pose.servo_x = pose.arm_tip_x = -0.5;
+             pose.servo_y = 300;
+             pose.arm_tip_y = 350;
          },
          {{0, 75, clBlack}}},
         {"a view y of -0.5 is drawn in row 0",
-         [] {
-             linkage.servo_x = 10;
-             linkage.arm_tip_x = 60;
-             linkage.servo_y = linkage.arm_tip_y = 400.5;
+         [](auto&, auto& pose) {
+             pose.servo_x = 10;
+             pose.arm_tip_x = 60;
+             pose.servo_y = pose.arm_tip_y = 400.5;
          },
          {{30, 0, clBlack}}},
+        {"y turns over with the view's 400 rows: y 1 is drawn in the bottom row",
+         [](auto&, auto& pose) {
+             pose.servo_x = 10;
+             pose.arm_tip_x = 60;
+             pose.servo_y = pose.arm_tip_y = 1;
+         },
+         {{30, 399, clBlack}, {30, 398, clWhite}}},
     };
     for (const ViewCase& c : cases) {
         SetUp();
-        c.arrange();
-        draw_linkage_view();
+        c.arrange(params, state);
+        draw();
         for (const Expected& e : c.pixels) {
             EXPECT_EQ(colour_name(view().pixel(e.x, e.y)), colour_name(e.colour))
                 << c.name << ", pixel (" << e.x << ", " << e.y << ")";
@@ -134,7 +142,7 @@ std::vector<int> columns_from_to(int first, int last) {
 }
 
 TEST_F(LinkageView, rulerFollowsScaleAndResolutionAndNothingElseDoes) {
-    draw_linkage_view();
+    draw();
     const QImage at_defaults = view().copy();
 
     const RulerCase cases[] = {
@@ -145,9 +153,9 @@ TEST_F(LinkageView, rulerFollowsScaleAndResolutionAndNothingElseDoes) {
     };
     for (const RulerCase& c : cases) {
         SetUp();
-        linkage_params.scale.value = c.scale;
-        linkage_params.resolution.value = c.resolution;
-        draw_linkage_view();
+        params.scale.value = c.scale;
+        params.resolution.value = c.resolution;
+        draw();
         // The upper line meets the last tick; the lower one stops a pixel short of it.
         std::vector<int> upper = columns_from_to(300, c.end_x);
         EXPECT_EQ(black_columns(view(), ruler_top), upper) << c.name << ", upper line";
@@ -165,13 +173,13 @@ TEST_F(LinkageView, rulerFollowsScaleAndResolutionAndNothingElseDoes) {
 }
 
 TEST_F(LinkageView, sketchIsDrawnOnlyWhileTheMultiServoWindowIsVisible) {
-    const QImage untouched = view_images.multi_servo.image().copy();
-    draw_linkage_view();
-    EXPECT_EQ(view_images.multi_servo.image(), untouched) << "hidden window";
+    const QImage untouched = images.multi_servo.image().copy();
+    draw();
+    EXPECT_EQ(images.multi_servo.image(), untouched) << "hidden window";
 
-    view_images.multi_servo_visible = true;
-    draw_linkage_view();
-    const QImage& sketch = view_images.multi_servo.image();
+    images.multi_servo_visible = true;
+    draw();
+    const QImage& sketch = images.multi_servo.image();
     // Every circle: rim black, inside white, its box's right edge and corners left out.
     const test::Pixel centres[] = {{60, 100}, {270, 100}, {120, 220}, {210, 220}, {165, 220}};
     for (const test::Pixel& c : centres) {
@@ -187,10 +195,10 @@ TEST_F(LinkageView, sketchIsDrawnOnlyWhileTheMultiServoWindowIsVisible) {
     EXPECT_EQ(test::pixels_of(sketch, clBlack).size(), 5u * 16u) << "five rims and nothing else";
 
     const QImage last_sketch = sketch.copy();
-    view_images.multi_servo_visible = false;
-    linkage.linkage_error = true;
-    draw_linkage_view();
-    EXPECT_EQ(view_images.multi_servo.image(), last_sketch) << "hidden again, keeps the last sketch";
+    images.multi_servo_visible = false;
+    state.linkage_error = true;
+    draw();
+    EXPECT_EQ(images.multi_servo.image(), last_sketch) << "hidden again, keeps the last sketch";
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "render_fixture.h"
 
-#include "render/chart.h"
-
 #include <iomanip>
 #include <sstream>
 
@@ -44,18 +42,26 @@ std::set<Pixel> dot_pixels(int cx, int cy, const QImage& image) {
 }
 
 void RenderTest::SetUp() {
-    reset_linkage_model();
-    reset_view_state();
-    linkage_hooks = &hooks;
+    params = LinkageParameters{};
+    state = LinkageState{};
+    chart = ChartState{};
+    images = ViewImages{};
 }
 
-void RenderTest::TearDown() { linkage_hooks = nullptr; }
-
 void RenderTest::rebuild_geometry() {
-    linkage_params.geom_dirty = false;
-    rest_layout();
-    clear_chart();
-    build_chart();
+    params.geom_dirty = false;
+    rest_layout(params, state);
+    redraw_chart();
+}
+
+void RenderTest::redraw_chart() {
+    clear_chart(images.chart);
+    draw_chart(chart, images.chart, characteristic_sweep(params, state));
+}
+
+void RenderTest::solve_at(double servo_angle) {
+    state.servo_angle = servo_angle;
+    if (solve_linkage(params, state) == SolveStatus::ok) draw_chart_markers_if_ready(chart, images.chart, state);
 }
 
 }  // namespace varnet::test

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the view and chart tests share: the process-wide linkage, chart and images put
-// back to their start values for every test, hooks that move the chart's markers as the
-// desktop program's do, and pixel helpers whose failures name colours and places.
+// What the view and chart tests share: a linkage, chart and images of their own at their
+// start values for every test, solves that move the chart's markers as the desktop
+// program's do, and pixel helpers whose failures name colours and places.
 
 #include "model/linkage_solver.h"
-#include "widgets/canvas.h"
 #include "render/chart.h"
 #include "render/view_images.h"
+#include "widgets/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -33,21 +33,23 @@ std::set<Pixel> pixels_of(const QImage& image, QRgb colour);
 // corners.
 std::set<Pixel> dot_pixels(int cx, int cy, const QImage& image);
 
-// Forwards valid solves to the chart, as the main window does.
-class ChartHooks : public LinkageHooks {
-public:
-    void valid_pose_solved() override { draw_chart_markers_if_ready(); }
-};
-
 class RenderTest : public ::testing::Test {
 protected:
+    // Everything back to its start values, as a new program has it.
     void SetUp() override;
-    void TearDown() override;
 
     // The rest layout and chart of a geometry rebuild, as the refresh cycle runs it.
     void rebuild_geometry();
+    // The chart cleared and drawn again from a sweep of the current linkage.
+    void redraw_chart();
+    // Solves at `servo_angle` and, when the pose is valid, moves the chart's markers, as
+    // the main window does.
+    void solve_at(double servo_angle);
 
-    ChartHooks hooks;
+    LinkageParameters params;
+    LinkageState state;
+    ChartState chart;
+    ViewImages images;
 };
 
 }  // namespace varnet::test

@@ -22,26 +22,25 @@ class StartUpPicture : public test::RenderTest {};
 
 TEST_F(StartUpPicture, isDrawnAndWrittenAsPng) {
     rebuild_geometry();
-    linkage.servo_angle = 90.0;
-    solve_linkage();
-    view_images.multi_servo_visible = true;
-    draw_linkage_view();
+    solve_at(90.0);
+    images.multi_servo_visible = true;
+    draw_linkage_view(images, params, state);
 
-    const std::pair<const char*, const Canvas*> images[] = {
-        {"linkage-view.png", &view_images.linkage_view},
-        {"chart.png", &view_images.chart},
-        {"multi-servo.png", &view_images.multi_servo},
+    const std::pair<const char*, const Canvas*> pictures[] = {
+        {"linkage-view.png", &images.linkage_view},
+        {"chart.png", &images.chart},
+        {"multi-servo.png", &images.multi_servo},
     };
     const QDir dir(image_dir());
     ASSERT_TRUE(dir.exists()) << dir.path().toStdString();
-    for (const auto& [name, canvas] : images) {
+    for (const auto& [name, canvas] : pictures) {
         const QString path = dir.filePath(name);
         ASSERT_TRUE(canvas->image().save(path, "PNG")) << path.toStdString();
         EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), canvas->image()) << name << " read back";
     }
     // The picture is the centred linkage with the chart's markers at the centre.
-    EXPECT_EQ(test::colour_name(view_images.linkage_view.image().pixel(450, 200)), test::colour_name(clGreen));
-    EXPECT_EQ(test::colour_name(view_images.chart.image().pixel(125, 175)), test::colour_name(clRed));
+    EXPECT_EQ(test::colour_name(images.linkage_view.image().pixel(450, 200)), test::colour_name(clGreen));
+    EXPECT_EQ(test::colour_name(images.chart.image().pixel(125, 175)), test::colour_name(clRed));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The link's counters on byte tables, the rates on given times, and the frame queue.
+// The link's counters and frame sinks fed byte tables as the reader feeds them, the
+// rates on given times, and the frame queue.
 #include "serial/frame_queue.h"
 #include "serial/link_health.h"
 
@@ -39,8 +40,10 @@ const LinkClock::time_point start = LinkClock::time_point(1h);
 // Byte i arrives at start + i ms.
 LinkClock::time_point arrival_of(size_t index) { return start + std::chrono::milliseconds(index); }
 
+// `stream` as the reader receives it from a port just opened, with an assembler of its own.
 void feed(LinkHealth& health, const Bytes& stream, const FrameSinks& sinks = {}) {
-    for (size_t i = 0; i < stream.size(); ++i) health.count_byte(stream[i], arrival_of(i), sinks);
+    FrameAssembler assembler;
+    for (size_t i = 0; i < stream.size(); ++i) receive_byte(stream[i], arrival_of(i), assembler, health, sinks);
 }
 
 struct CountCase {
@@ -93,6 +96,8 @@ TEST(LinkHealth, resetStartsOverAsAfterOpening) {
     LinkHealth health;
     feed(health, frames(8, 4) + sync + data(20));
     health.reset();
+    // No frame yet: the port just opened is not live on the last frame of the one before.
+    EXPECT_EQ(health.counters().last_frame_ticks.load(), 0);
     // Begins mid-frame: the partial run is not judged, and the length is 12 again.
     feed(health, data(3) + frames(12, 2) + sync);
     EXPECT_EQ(health.counters().bytes.load(), 3u + 2 * 13 + 1);
@@ -110,7 +115,7 @@ std::vector<ReceivedFrame> drain(FrameQueue& queue) {
 // Frames of 8 (held back while the length is learned), one of 12 that breaks in, then
 // 8 again: every sink gets exactly the complete frames, in order, each with the time of
 // its last byte and its own channel bytes.
-TEST(LinkHealth, everySinkGetsEveryCompleteFrameInOrder) {
+TEST(ReceiveByte, everySinkGetsEveryCompleteFrameInOrder) {
     const Bytes stream = frames(8, 3) + frames(12, 1) + frames(8, 1) + sync;
     // Where the last channel byte of each frame of 8 stands in the stream.
     const std::vector<size_t> last_bytes{8, 17, 26, 48};
@@ -134,7 +139,7 @@ TEST(LinkHealth, everySinkGetsEveryCompleteFrameInOrder) {
     EXPECT_EQ(health.counters().last_frame_ticks.load(), arrival_of(last_bytes.back()).time_since_epoch().count());
 }
 
-TEST(LinkHealth, aFullSinkDropsFramesWithoutHoldingUpTheOthers) {
+TEST(ReceiveByte, aFullSinkDropsFramesWithoutHoldingUpTheOthers) {
     FrameQueue small(2);
     FrameQueue roomy;
     LinkHealth health;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "recording_menu.h"
+#include "recording_commands.h"
 
+#include "analyser/analyser.h"
 #include "app/main_window.h"
+#include "app/monitor_controller.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
-#include "serial/serial_link.h"
 #include "windows/channel_plot_window.h"
 
 #ifndef _WIN32
@@ -22,7 +23,7 @@
 #include <chrono>
 #include <variant>
 
-using namespace varnet;
+namespace varnet {
 
 namespace {
 
@@ -52,14 +53,22 @@ QAction* item_before_quit(const QMenu& file_menu, QAction* quit) {
 
 }  // namespace
 
-RecordingMenu::RecordingMenu(MainWindow& window) : QObject(&window), window_(window) {
-    setObjectName("RecordingMenu");
+RecordingCommands::RecordingCommands(Analyser& analyser, MainWindow& window, MonitorController& monitor,
+                                     [[maybe_unused]] PortMenu& ports, ChannelPlotWindow& plot, FileChooser& files,
+                                     MessageSink& messages)
+    : QObject(&window),
+      analyser_(analyser),
+      window_(window),
+      monitor_(monitor),
+      files_(files),
+      messages_(messages) {
+    setObjectName("RecordingCommands");
     QMenu* file_menu = window_.ui.File1;
     record_item_ = new QAction(file_menu);
     record_item_->setObjectName("RecordChannels1");
     file_menu->insertAction(item_before_quit(*file_menu, window_.ui.Quit1), record_item_);
     file_menu->insertSeparator(record_item_);
-    connect(record_item_, &QAction::triggered, this, &RecordingMenu::toggle_recording);
+    connect(record_item_, &QAction::triggered, this, &RecordingCommands::toggle_recording);
     show_item_state();
 
     status_label_ = new QLabel(&window_);
@@ -67,30 +76,30 @@ RecordingMenu::RecordingMenu(MainWindow& window) : QObject(&window), window_(win
     window_.statusBar()->addPermanentWidget(status_label_);
     status_label_->hide();
     status_timer_.setInterval(status_interval_ms);
-    connect(&status_timer_, &QTimer::timeout, this, &RecordingMenu::show_recording);
+    connect(&status_timer_, &QTimer::timeout, this, &RecordingCommands::show_recording);
 
 #ifndef _WIN32
-    replay_ = new ReplaySource(window_);
+    replay_ = new ReplaySource(analyser_, window_, ports, files_, messages_);
     window_.ui.COMN1->addSeparator();
     QAction* replay_item =
         window_.ui.COMN1->addAction("Replay a recording...", replay_, &ReplaySource::choose_recording);
     replay_item->setObjectName("ReplayRecording1");
 #endif
 
-    QAction* plot_item = window_.ui.View1->addAction("Channel plot", this, [] { ChannelPlot->show_plot(); });
+    QAction* plot_item = window_.ui.View1->addAction("Channel plot", &plot, &ChannelPlotWindow::show_plot);
     plot_item->setObjectName("ChannelPlot1");
 }
 
-RecordingMenu::~RecordingMenu() { end(); }
+RecordingCommands::~RecordingCommands() { end(); }
 
-void RecordingMenu::end() {
+void RecordingCommands::end() {
     if (recording()) stop_recording();
 #ifndef _WIN32
     if (replay_) replay_->stop();
 #endif
 }
 
-void RecordingMenu::toggle_recording() {
+void RecordingCommands::toggle_recording() {
     if (recording()) {
         stop_recording();
     } else {
@@ -98,19 +107,19 @@ void RecordingMenu::toggle_recording() {
     }
 }
 
-void RecordingMenu::start_recording() {
-    const QString file = ask_file_name(FileDialogKind::save, &window_, record_caption,
-                                       "Recordings (*.csv);;All files (*)", default_recording_file());
+void RecordingCommands::start_recording() {
+    const QString file = files_.choose_file(FileDialogKind::save, &window_, record_caption,
+                                            "Recordings (*.csv);;All files (*)", default_recording_file());
     if (file.isEmpty() || !open_port_for_recording()) return;
     auto created = RecordingOutput::create(file.toStdString());
     if (const auto* failure = std::get_if<std::string>(&created)) {
-        message_box(QString::fromStdString(*failure) + ". Choose another file or folder.", record_caption);
+        messages_.show_message(QString::fromStdString(*failure) + ". Choose another file or folder.", record_caption);
         return;
     }
     auto recorder = std::make_unique<Recorder>(std::get<RecordingOutput>(std::move(created)));
-    if (const auto failure = recorder->start(serial_link.frame_sinks[recorder_sink],
-                                             {serial_link.port_name, utc_timestamp()})) {
-        message_box(QString::fromStdString(*failure) + ". Choose another file or folder.", record_caption);
+    if (const auto failure = recorder->start(analyser_.link.frame_sinks[recorder_sink],
+                                             {analyser_.link.port_name, utc_timestamp()})) {
+        messages_.show_message(QString::fromStdString(*failure) + ". Choose another file or folder.", record_caption);
         return;
     }
     recorder_ = std::move(recorder);
@@ -121,17 +130,17 @@ void RecordingMenu::start_recording() {
     show_item_state();
 }
 
-bool RecordingMenu::open_port_for_recording() {
-    const auto failure = window_.open_chosen_port();
+bool RecordingCommands::open_port_for_recording() {
+    const auto failure = monitor_.open_chosen_port();
     if (failure) {
-        message_box(QString::fromStdString(failure->message) +
+        messages_.show_message(QString::fromStdString(failure->message) +
                         "\n\nChoose the cable's port in the COMx menu, then choose Record channels again.",
                     "Serial port");
     }
     return !failure;
 }
 
-void RecordingMenu::stop_recording() {
+void RecordingCommands::stop_recording() {
     status_timer_.stop();
     recorder_->stop();
     recorder_.reset();
@@ -139,11 +148,11 @@ void RecordingMenu::stop_recording() {
     show_item_state();
 }
 
-void RecordingMenu::show_recording() {
+void RecordingCommands::show_recording() {
     const RecorderStatus status = recorder_->status();
     if (status.failure) {
         stop_recording();
-        message_box(QString::fromStdString(*status.failure), record_caption);
+        messages_.show_message(QString::fromStdString(*status.failure), record_caption);
         return;
     }
     QString text = QString("Recording %1  |  %2 frames  |  %3")
@@ -154,14 +163,6 @@ void RecordingMenu::show_recording() {
     status_label_->setText(text);
 }
 
-void RecordingMenu::show_item_state() { record_item_->setText(recording() ? "Stop recording" : "Record channels..."); }
-
-namespace varnet {
-
-void install_recording_menu(MainWindow& window) { new RecordingMenu(window); }
-
-void end_recording_and_replay(MainWindow& window) {
-    if (auto* menu = window.findChild<RecordingMenu*>(QString(), Qt::FindDirectChildrenOnly)) menu->end();
-}
+void RecordingCommands::show_item_state() { record_item_->setText(recording() ? "Stop recording" : "Record channels..."); }
 
 }  // namespace varnet

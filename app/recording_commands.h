@@ -13,18 +13,28 @@
 #include <memory>
 #include <optional>
 
+class ChannelPlotWindow;
+class MainWindow;
 class QAction;
 class QLabel;
 class ReplaySource;
-class MainWindow;
 
-class RecordingMenu : public QObject {
+namespace varnet {
+
+class Analyser;
+class FileChooser;
+class MessageSink;
+class MonitorController;
+class PortMenu;
+
+class RecordingCommands : public QObject {
     Q_OBJECT
 public:
     // Adds the items to the window's menus and its status bar; a child of the window.
-    explicit RecordingMenu(MainWindow& window);
+    RecordingCommands(Analyser& analyser, MainWindow& window, MonitorController& monitor, PortMenu& ports,
+                      ChannelPlotWindow& plot, FileChooser& files, MessageSink& messages);
     // Ends a recording and a replay still running, as the program's end does.
-    ~RecordingMenu() override;
+    ~RecordingCommands() override;
 
     // File > "Record channels...": starts recording the chosen port into a file the
     // user names, opening the port if needed; while recording, stops it.
@@ -47,22 +57,17 @@ private:
     void show_recording();
     void show_item_state();
 
+    Analyser& analyser_;
     MainWindow& window_;
+    MonitorController& monitor_;
+    FileChooser& files_;
+    MessageSink& messages_;
     QAction* record_item_ = nullptr;
     QLabel* status_label_ = nullptr;
     QTimer status_timer_;
-    std::unique_ptr<varnet::Recorder> recorder_;
+    std::unique_ptr<Recorder> recorder_;
     QString file_;
     ReplaySource* replay_ = nullptr;  // a child; none where pseudo-terminals do not exist
 };
-
-namespace varnet {
-
-// Gives the main window its recording commands (once, after the windows exist).
-void install_recording_menu(MainWindow& window);
-
-// The program's end while recording or replaying: called by the main window's close
-// handler after the port is closed.
-void end_recording_and_replay(MainWindow& window);
 
 }  // namespace varnet

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analyser/simulated_cable.h"
+
+#ifndef _WIN32
+#include "serial/simulated_transmitter.h"
+#endif
+
+namespace varnet {
+
+SimulatedCable::SimulatedCable() = default;
+
+SimulatedCable::~SimulatedCable() { stop(); }
+
+#ifndef _WIN32
+
+std::optional<std::string> SimulatedCable::start() {
+    if (transmitter_) return std::nullopt;
+    auto started = std::make_unique<SimulatedTransmitter>(TransmitterSettings{});
+    if (auto failure = started->start()) return "The simulated transmitter could not start: " + *failure;
+    transmitter_ = std::move(started);
+    return std::nullopt;
+}
+
+std::string SimulatedCable::port() const { return transmitter_ ? transmitter_->port_path() : std::string(); }
+
+void SimulatedCable::stop() { transmitter_.reset(); }
+
+#else
+
+// Pseudo-terminals, which the simulation streams into, do not exist on Windows.
+std::optional<std::string> SimulatedCable::start() {
+    return "The simulated transmitter needs pseudo-terminals, which Windows does not have.";
+}
+std::string SimulatedCable::port() const { return {}; }
+void SimulatedCable::stop() {}
+
+#endif
+
+}  // namespace varnet

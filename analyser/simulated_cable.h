@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The simulated transmitter that runs inside the program (started by --simulate or by
+// the COMx menu's "Simulated transmitter"), so that MONITOR mode works without a cable.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace varnet {
+
+class SimulatedTransmitter;
+
+class SimulatedCable {
+public:
+    SimulatedCable();
+    ~SimulatedCable();
+    SimulatedCable(const SimulatedCable&) = delete;
+    SimulatedCable& operator=(const SimulatedCable&) = delete;
+
+    // Starts it on a new pseudo-terminal unless it already runs. Returns a message for a
+    // person when it cannot start.
+    std::optional<std::string> start();
+
+    // The port path a reader opens; empty while it does not run.
+    std::string port() const;
+
+    // Stops it; nothing when it does not run.
+    void stop();
+
+private:
+    std::unique_ptr<SimulatedTransmitter> transmitter_;
+};
+
+}  // namespace varnet

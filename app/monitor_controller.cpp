@@ -1,0 +1,259 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/monitor_controller.h"
+
+#include "analyser/analyser.h"
+#include "app/main_window.h"
+#include "platform/number_format.h"
+#include "widgets/message_box.h"
+#include "widgets/status_line.h"
+#include "windows/all_channels_window.h"
+
+#include <QLocale>
+#include <QStatusBar>
+
+#include <cmath>
+
+namespace varnet {
+
+namespace {
+
+// Often enough that a cable lost in MANUAL mode shows at once, seldom enough to cost
+// nothing worth measuring.
+constexpr int manual_link_interval_ms = 250;
+// A device that comes back is found within about a second; in between the program
+// sleeps.
+constexpr int reconnect_interval_ms = 1000;
+constexpr std::chrono::milliseconds rates_display_interval{500};
+constexpr int tick_interval_ms = 100;
+
+// Where the fix is another port name, the window also says where the names are.
+QString port_failure_text(const OpenFailure& failure) {
+    QString text = QString::fromStdString(failure.message);
+    if (failure.kind == OpenError::not_found || failure.kind == OpenError::not_serial)
+        text += "\n\nChoose the cable's port in the COMx menu, then press MONITOR again.";
+    return text;
+}
+
+}  // namespace
+
+MonitorController::MonitorController(Analyser& analyser, MainWindow& window, AllChannelsWindow& channels,
+                                     MessageSink& messages)
+    : QObject(&window),
+      analyser_(analyser),
+      window_(window),
+      channels_(channels),
+      messages_(messages),
+      decimal_separator_(QLocale::system().decimalPoint().toStdString()) {
+    setObjectName("MonitorController");
+    tick_timer.setParent(this);
+    tick_timer.setObjectName("tick_timer");
+    tick_timer.setInterval(tick_interval_ms);
+    connect(&tick_timer, &QTimer::timeout, this, &MonitorController::on_tick);
+    connect(window_.ui.MonManB, &QPushButton::clicked, this, &MonitorController::toggle_monitor);
+    connect(&window_, &MainWindow::activated, this, &MonitorController::show_link);
+    create_link_status();
+}
+
+QString MonitorController::port_text() const { return QString::fromStdString(analyser_.link.port_name); }
+
+void MonitorController::toggle_monitor() {
+    if (analyser_.monitoring) {
+        stop_monitor();
+    } else {
+        start_monitor();
+    }
+}
+
+void MonitorController::start_monitor() {
+    channels_.show();
+    channels_.raise();
+    window_.rebuild_chart();
+    window_.refresh();  // at the centre, where the chart's sweep leaves the servo
+    ChannelTable& table = analyser_.channels;
+    table.frame_wanted = true;
+    if (!analyser_.link.comm_open) {
+        if (const auto failure = open_link()) {
+            // The switch is undone: MANUAL mode goes on and another port can be chosen.
+            channels_.hide();
+            table.frame_wanted = false;
+            messages_.show_message(port_failure_text(*failure), "Serial port");
+            return;
+        }
+    }
+    analyser_.monitoring = true;
+    window_.show_mode(true);
+    follow_port_state();
+    tick_timer.start();
+}
+
+void MonitorController::stop_monitor() {
+    analyser_.monitoring = false;
+    channels_.hide();
+    analyser_.channels.frame_wanted = false;
+    tick_timer.stop();
+    end_wait_for_cable();
+    window_.show_mode(false);
+    follow_port_state();
+}
+
+void MonitorController::on_tick() {
+    if (analyser_.link.device_lost) return wait_for_lost_cable();
+    ChannelTable& table = analyser_.channels;
+    const ChannelValues raw = take_channels(table);
+    const int v = raw[static_cast<size_t>(table.mon_channel - 1)];
+    window_.refresh([v] { return servo_angle_of_channel(v); });
+    show_channels(raw);
+    show_link_rates();
+}
+
+void MonitorController::show_channels(const ChannelValues& raw) {
+    for (int n = 1; n <= channel_count; ++n) {
+        const double percent = channel_percent(raw[static_cast<size_t>(n - 1)]);
+        channels_.show_channel(n, static_cast<int>(std::trunc(percent)),
+                               QString::fromStdString(format_fixed(percent, 0, decimal_separator_)));
+    }
+}
+
+void MonitorController::shut_down() {
+    tick_timer.stop();
+    link_timer_.stop();
+    end_wait_for_cable();
+    if (analyser_.link.comm_open) close_port(analyser_.link);
+}
+
+void MonitorController::create_link_status() {
+    link_label = new StatusLine(&window_);
+    link_label->setObjectName("Link_label");
+    // Its text changes on every tick: the label and the bar fill their own backgrounds,
+    // which spares repainting the window beneath them each time.
+    link_label->setAutoFillBackground(true);
+    window_.statusBar()->setAutoFillBackground(true);
+    window_.statusBar()->addWidget(link_label, 1);
+    // The controls stand in fixed places: the window grows by the bar's height so that
+    // the area holding them keeps its size.
+    window_.resize(window_.width(), window_.height() + window_.statusBar()->sizeHint().height());
+    link_timer_.setObjectName("link_timer");
+    reconnect_timer_.setObjectName("reconnect_timer");
+    link_timer_.setInterval(manual_link_interval_ms);
+    reconnect_timer_.setInterval(reconnect_interval_ms);
+    connect(&link_timer_, &QTimer::timeout, this, &MonitorController::watch_link_in_manual);
+    connect(&reconnect_timer_, &QTimer::timeout, this, &MonitorController::reopen_lost_cable);
+    show_link();
+}
+
+std::optional<OpenFailure> MonitorController::open_link() {
+    if (auto failure = open_port(analyser_.link, analyser_.channels)) return failure;
+    // The rates of a new connection start from its own first bytes, and show at once.
+    link_rates_.restart(analyser_.link.health.counters());
+    rates_shown_at_ = {};
+    cable_lost_ = false;
+    return std::nullopt;
+}
+
+void MonitorController::show_link() {
+    if (analyser_.link.comm_open) return show_link_rates();
+    rates_shown_at_ = {};
+    if (waiting_for_cable()) {
+        link_label->setText(QString("Cable lost, waiting for %1 to come back (MANUAL stops waiting)").arg(port_text()));
+    } else if (cable_lost_) {
+        link_label->setText(QString("Cable lost on %1: plug it in again and press MONITOR").arg(port_text()));
+    } else {
+        link_label->setText(QString("%1  |  not open").arg(port_text()));
+    }
+}
+
+void MonitorController::show_link_rates() {
+    const LinkStatus status = link_rates_.sample(analyser_.link.health.counters());
+    channels_.show_no_signal(!status.live);
+    // The rates move on every tick: rewritten twice a second they stay readable, and the
+    // bar is not laid out and painted ten times a second. A change of state shows at once.
+    const LinkClock::time_point now = LinkClock::now();
+    if (status.live == shown_link_.live && status.bad_frames == shown_link_.bad_frames &&
+        now - rates_shown_at_ < rates_display_interval) {
+        return;
+    }
+    shown_link_ = status;
+    rates_shown_at_ = now;
+    const auto rate = [this](double per_second) {
+        return QString::fromStdString(format_fixed(per_second, 1, decimal_separator_));
+    };
+    link_label->setText(QString("%1  |  %2  |  %3 frames/s  |  %4 bytes/s  |  %5 bad frames")
+                            .arg(port_text(), status.live ? "live" : "no signal", rate(status.frames_per_second),
+                                 rate(status.bytes_per_second))
+                            .arg(status.bad_frames));
+}
+
+void MonitorController::follow_port_state() {
+    if (analyser_.link.comm_open && !analyser_.monitoring) {
+        link_timer_.start();
+    } else {
+        link_timer_.stop();
+    }
+    show_link();
+}
+
+void MonitorController::watch_link_in_manual() {
+    if (analyser_.link.device_lost) return lose_cable_in_manual();
+    show_link_rates();
+}
+
+void MonitorController::lose_cable_in_manual() {
+    close_port(analyser_.link);
+    cable_lost_ = true;
+    follow_port_state();
+}
+
+void MonitorController::wait_for_lost_cable() {
+    // Closed as for a MANUAL loss, but MONITOR mode stays on: the bars keep their last
+    // values under the banner until the device is back.
+    close_port(analyser_.link);
+    tick_timer.stop();
+    channels_.show_no_signal(true);
+    reconnect_timer_.start();
+    show_link();
+}
+
+void MonitorController::reopen_lost_cable() {
+    // Opening is tried only once the device is there again; a device that is there but
+    // will not open yet (still being set up by the system) is tried again next time.
+    if (!port_device_present(analyser_.link.port_name) || open_link()) return;
+    end_wait_for_cable();
+    tick_timer.start();
+    show_link();
+}
+
+void MonitorController::end_wait_for_cable() { reconnect_timer_.stop(); }
+
+std::optional<OpenFailure> MonitorController::open_chosen_port() {
+    if (analyser_.link.comm_open || waiting_for_cable()) return std::nullopt;
+    if (auto failure = open_link()) return failure;
+    follow_port_state();
+    return std::nullopt;
+}
+
+void MonitorController::switch_to_port(const std::string& port, bool reopen) {
+    analyser_.link.port_name = port;
+    cable_lost_ = false;
+    if (analyser_.monitoring && (reopen || waiting_for_cable())) {
+        // Started again, MONITOR mode opens the new port and rebuilds the chart, so that
+        // the trace shows the new source alone.
+        stop_monitor();
+        start_monitor();
+    } else if (reopen) {
+        if (const auto failure = open_link()) messages_.show_message(QString::fromStdString(failure->message), "Serial port");
+        follow_port_state();
+    }
+    show_link();
+}
+
+void MonitorController::port_chosen() {
+    cable_lost_ = false;
+    if (waiting_for_cable()) {
+        // Another port ends the wait for the lost one, and MONITOR mode goes on with it.
+        stop_monitor();
+        start_monitor();
+    }
+    show_link();
+}
+
+}  // namespace varnet

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/port_menu.h"
+
+#include "analyser/analyser.h"
+#include "app/main_window.h"
+#include "app/monitor_controller.h"
+#include "app/present_ports.h"
+#include "app/program_settings.h"
+#include "widgets/message_box.h"
+
+#include <QActionGroup>
+
+#include <algorithm>
+#include <array>
+
+namespace varnet {
+
+namespace {
+
+constexpr const char* simulated_transmitter_caption = "Simulated transmitter";
+
+// The dynamic part of the COMx menu remembers the port each item stands for.
+constexpr const char* port_property = "portName";
+
+}  // namespace
+
+PortMenu::PortMenu(Analyser& analyser, MainWindow& window, MonitorController& monitor, PortLister& ports,
+                   MessageSink& messages)
+    : QObject(&window), analyser_(analyser), window_(window), monitor_(monitor), ports_(ports), messages_(messages) {
+    setObjectName("PortMenu");
+    group_ = new QActionGroup(&window_);
+    const std::array classic_ports{window_.ui.COM11, window_.ui.COM21, window_.ui.COM31,
+                                   window_.ui.COM41, window_.ui.COM51, window_.ui.COM61};
+    for (size_t i = 0; i < classic_ports.size(); ++i) {
+        QAction* item = classic_ports[i];
+        group_->addAction(item);
+        item->setProperty(port_property, QString("COM%1").arg(i + 1));
+        connect(item, &QAction::triggered, this, [this, item] { choose_port(item); });
+    }
+    connect(window_.ui.COMN1, &QMenu::aboutToShow, this, &PortMenu::list_more_ports);
+    // A port remembered from an earlier run carries its mark.
+    if (QAction* chosen = port_item(QString::fromStdString(analyser_.link.port_name))) chosen->setChecked(true);
+}
+
+void PortMenu::switch_to_port(const std::string& port, bool reopen) {
+    if (QAction* checked = group_->checkedAction()) checked->setChecked(false);
+    monitor_.switch_to_port(port, reopen);
+}
+
+void PortMenu::choose_port(QAction* item) {
+    if (analyser_.link.comm_open) {
+        // The port in use keeps its mark: only the start of the program may change it.
+        if (QAction* in_use = port_item(QString::fromStdString(analyser_.link.port_name))) in_use->setChecked(true);
+        messages_.show_message("Comm open", "Select COM at begin");
+        return;
+    }
+    QString port = item->property(port_property).toString();
+    if (port.isEmpty()) {  // the simulated transmitter starts when it is chosen
+        if (const auto failure = analyser_.simulated_cable.start()) {
+            messages_.show_message(QString::fromStdString(*failure), "Serial port");
+            if (QAction* current = port_item(QString::fromStdString(analyser_.link.port_name))) current->setChecked(true);
+            return;
+        }
+        port = QString::fromStdString(analyser_.simulated_cable.port());
+        item->setProperty(port_property, port);
+    }
+    item->setChecked(true);
+    analyser_.link.port_name = port.toStdString();
+    // The simulated transmitter's device is new at every run: nothing to remember.
+    if (port.toStdString() != analyser_.simulated_cable.port()) remember_port(analyser_.link.port_name);
+    monitor_.port_chosen();
+}
+
+QAction* PortMenu::port_item(const QString& port) const {
+    for (QAction* item : group_->actions()) {
+        if (item->property(port_property).toString() == port) return item;
+    }
+    return nullptr;
+}
+
+void PortMenu::list_more_ports() {
+    for (QAction* item : more_port_items_) {
+        group_->removeAction(item);
+        window_.ui.COMN1->removeAction(item);
+        delete item;
+    }
+    more_port_items_.clear();
+
+    // The ports this computer really has, the device given on the command line, and the
+    // simulated transmitter, so that nobody has to guess a device name.
+    struct Entry {
+        QString port;
+        QString caption;
+    };
+    std::vector<Entry> entries;
+    for (const PresentPort& present : ports_.present_ports()) {
+        const QString description = present.description.isEmpty() ? QString() : " (" + present.description + ")";
+        entries.push_back({present.location, present.location + description});
+    }
+    const QString current = QString::fromStdString(analyser_.link.port_name);
+    const QString simulated = QString::fromStdString(analyser_.simulated_cable.port());
+    const bool current_listed = port_item(current) || current == simulated ||
+                                std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.port == current; });
+    if (!current_listed) entries.push_back({current, current});
+    entries.push_back({simulated, simulated_transmitter_caption});
+
+    more_port_items_.push_back(window_.ui.COMN1->addSeparator());
+    for (const Entry& entry : entries) {
+        QAction* item = window_.ui.COMN1->addAction(entry.caption);
+        item->setCheckable(true);
+        item->setProperty(port_property, entry.port);
+        group_->addAction(item);
+        item->setChecked(!entry.port.isEmpty() && entry.port == current);
+        connect(item, &QAction::triggered, this, [this, item] { choose_port(item); });
+        more_port_items_.push_back(item);
+    }
+}
+
+}  // namespace varnet

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The COMx menu: one radio group for the classic names "COM 1" to "COM 6", the ports this
+// computer has, the command line's device and the simulated transmitter.
+
+#include <QObject>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class MainWindow;
+class QAction;
+class QActionGroup;
+
+namespace varnet {
+
+class Analyser;
+class MessageSink;
+class MonitorController;
+class PortLister;
+
+class PortMenu : public QObject {
+    Q_OBJECT
+public:
+    PortMenu(Analyser& analyser, MainWindow& window, MonitorController& monitor, PortLister& ports,
+             MessageSink& messages);
+
+    void choose_port(QAction* item);
+    // The item that stands for `port`, if the menu has one.
+    QAction* port_item(const QString& port) const;
+    // Makes `port` (a replay's pseudo-terminal) the chosen port with no item checked;
+    // see MonitorController::switch_to_port.
+    void switch_to_port(const std::string& port, bool reopen);
+    QActionGroup& group() const { return *group_; }
+
+private:
+    void list_more_ports();
+
+    Analyser& analyser_;
+    MainWindow& window_;
+    MonitorController& monitor_;
+    PortLister& ports_;
+    MessageSink& messages_;
+    QActionGroup* group_ = nullptr;
+    std::vector<QAction*> more_port_items_;
+};
+
+}  // namespace varnet

@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/setup_document.h"
+
+#include "analyser/analyser.h"
+#include "app/main_window.h"
+#include "app/program_settings.h"
+#include "widgets/file_dialog.h"
+#include "widgets/forms.h"
+#include "widgets/message_box.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <tuple>
+
+namespace varnet {
+
+namespace {
+
+constexpr const char* setup_filter = "Servo setups (*.vservo)";
+constexpr const char* main_caption = "Varnet signal analyser ";
+constexpr const char* load_caption = "Load servo";
+constexpr const char* save_caption = "Save servo";
+
+std::filesystem::path as_path(const QString& file) {
+#ifdef _WIN32
+    return std::filesystem::path(file.toStdWString());
+#else
+    return std::filesystem::path(file.toStdString());
+#endif
+}
+
+// What a setup changes in the program; the name, notes and unknown members travel
+// with it but are not the user's to change here.
+auto compared_values(const ServoSetup& s) {
+    const SetupLinkage& l = s.linkage;
+    return std::make_tuple(l.lc, l.lg, l.abc, l.ag, l.lv, l.hoff, l.voff, l.torq, s.scale, s.channel, s.load);
+}
+
+// A file with no name of its own goes by its file name.
+QString shown_name(const ServoSetup& setup, const QString& file) {
+    if (!setup.name.empty()) return QString::fromStdString(setup.name);
+    return file.isEmpty() ? QString() : QFileInfo(file).completeBaseName();
+}
+
+// The file dialogs of some platforms leave the extension to the user.
+QString with_setup_extension(const QString& file) {
+    const QString extension = QString::fromUtf8(setup_file_extension.data(), qsizetype(setup_file_extension.size()));
+    return file.endsWith(extension, Qt::CaseInsensitive) ? file : file + extension;
+}
+
+}  // namespace
+
+SetupDocument::SetupDocument(Analyser& analyser, MainWindow& window, FileChooser& files, MessageSink& messages)
+    : QObject(&window), analyser_(analyser), window_(window), files_(files), messages_(messages) {
+    setObjectName("SetupDocument");
+    // The channel monitored at the end of the last run is part of the start setup.
+    if (const auto channel = remembered_channel()) analyser_.choose_monitored_channel(*channel);
+    analyser_.setup_on_disk.setup = setup_of(analyser_.parameters(), analyser_.monitored_channel());
+    connect(window_.ui.Loadservo1, &QAction::triggered, this, &SetupDocument::load_setup);
+    connect(window_.ui.Saveservo1, &QAction::triggered, this, &SetupDocument::save_setup);
+    connect(window_.ui.Saveservoas1, &QAction::triggered, this, &SetupDocument::save_setup_as);
+    // Every edit that can change the setup is announced once it is made, so the caption
+    // compares the values already changed.
+    connect(&analyser_, &Analyser::parameters_changed, this, &SetupDocument::show_setup_caption);
+    connect(&analyser_, &Analyser::monitored_channel_changed, this, &SetupDocument::show_setup_caption);
+    connect(&analyser_, &Analyser::load_inputs_changed, this, &SetupDocument::show_setup_caption);
+    list_recent_setups();
+}
+
+const QString& SetupDocument::setup_file() const { return analyser_.setup_on_disk.file; }
+
+void SetupDocument::load_setup() {
+    if (!may_replace_setup()) return;
+    const QString file = files_.choose_file(FileDialogKind::open, QApplication::activeWindow(), load_caption, setup_filter,
+                                       analyser_.setup_on_disk.file.isEmpty() ? QString() : QFileInfo(analyser_.setup_on_disk.file).path());
+    if (!file.isEmpty()) open_setup(file);
+}
+
+bool SetupDocument::open_setup(const QString& file) {
+    const SetupReadResult read = read_setup_file(as_path(file));
+    if (const auto* error = std::get_if<SetupError>(&read)) {
+        messages_.show_message(QString::fromStdString(error->message) + "\n\nThe servo setup in use is unchanged.",
+                               load_caption);
+        return false;
+    }
+    take_setup(std::get<ServoSetup>(read), file);
+    return true;
+}
+
+void SetupDocument::take_setup(const ServoSetup& setup, const QString& file) {
+    analyser_.take_setup(setup);
+    setup_now_on_disk(setup, file);
+    // The linkage view and the chart show the setup at once, not at the next activation.
+    window_.refresh();
+}
+
+bool SetupDocument::save_setup() { return analyser_.setup_on_disk.file.isEmpty() ? save_setup_as() : write_setup(analyser_.setup_on_disk.file); }
+
+bool SetupDocument::save_setup_as() {
+    const QString start = analyser_.setup_on_disk.file.isEmpty() ? shown_name(analyser_.setup_on_disk.setup, analyser_.setup_on_disk.file) : analyser_.setup_on_disk.file;
+    const QString file = files_.choose_file(FileDialogKind::save, QApplication::activeWindow(), "Save servo as",
+                                       setup_filter, start);
+    return !file.isEmpty() && write_setup(with_setup_extension(file));
+}
+
+bool SetupDocument::write_setup(const QString& file) {
+    ServoSetup setup = analyser_.current_setup();
+    if (setup.name.empty()) setup.name = QFileInfo(file).completeBaseName().toStdString();
+    if (const auto failure = save_setup_file(as_path(file), setup)) {
+        messages_.show_message(QString::fromStdString(*failure) +
+                                   "\n\nThe setup is not saved: choose another place with \"Save servo as\".",
+                               save_caption);
+        return false;
+    }
+    setup_now_on_disk(setup, file);
+    return true;
+}
+
+void SetupDocument::setup_now_on_disk(const ServoSetup& setup, const QString& file) {
+    analyser_.setup_on_disk.setup = setup;
+    analyser_.setup_on_disk.file = QFileInfo(file).absoluteFilePath();
+    remember_recent_setup(analyser_.setup_on_disk.file);
+    list_recent_setups();
+    emit now_on_disk(shown_name(setup, analyser_.setup_on_disk.file));
+    show_setup_caption();
+}
+
+bool SetupDocument::setup_changed() const {
+    return compared_values(analyser_.current_setup()) != compared_values(analyser_.setup_on_disk.setup);
+}
+
+void SetupDocument::show_setup_caption() {
+    const QString mark = setup_changed() ? "*" : "";
+    const QString name = shown_name(analyser_.setup_on_disk.setup, analyser_.setup_on_disk.file);
+    if (name.isEmpty()) return window_.setWindowTitle(main_caption + mark);
+    // A long name is cut short, so that the window manager still shows the mark.
+    for (qsizetype kept = name.size(); kept > 0; --kept) {
+        const QString shown = kept == name.size() ? name : name.left(kept) + "...";
+        const QString caption = main_caption + QString("- ") + shown + mark;
+        if (title_bar_width(caption) <= window_.width()) return window_.setWindowTitle(caption);
+    }
+    window_.setWindowTitle(main_caption + mark);
+}
+
+bool SetupDocument::may_replace_setup() {
+    if (!setup_changed()) return true;
+    const QString name = shown_name(analyser_.setup_on_disk.setup, analyser_.setup_on_disk.file);
+    const QString text = name.isEmpty() ? QString("The servo setup has unsaved changes. Save them first?")
+                                        : QString("The servo setup \"%1\" has unsaved changes. Save them first?").arg(name);
+    switch (files_.ask_about_unsaved_changes(QApplication::activeWindow(), text, "Unsaved changes")) {
+    case UnsavedAnswer::save: return save_setup();
+    case UnsavedAnswer::discard: return true;
+    case UnsavedAnswer::cancel: return false;
+    }
+    return false;
+}
+
+void SetupDocument::list_recent_setups() {
+    // The item chosen may be the one that rebuilds the list: it goes once its signal
+    // has returned.
+    for (QAction* item : recent_setup_items_) {
+        window_.ui.File1->removeAction(item);
+        item->deleteLater();
+    }
+    recent_setup_items_.clear();
+    const QStringList files = recent_setups();
+    if (files.isEmpty()) return;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files[i];
+        auto* item = new QAction(QString("%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()), window_.ui.File1);
+        item->setToolTip(file);
+        item->setStatusTip(file);
+        connect(item, &QAction::triggered, this, [this, file] {
+            if (may_replace_setup() && !open_setup(file) && !QFileInfo::exists(file)) {
+                // A file that is gone leaves the list; one that is only unreadable stays.
+                forget_recent_setup(file);
+                list_recent_setups();
+            }
+        });
+        window_.ui.File1->insertAction(window_.ui.PrinterSetup1, item);
+        recent_setup_items_.push_back(item);
+    }
+    // The separator before Printer Setup now closes the recent list.
+    recent_setup_items_.push_back(window_.ui.File1->insertSeparator(window_.ui.PrinterSetup1));
+}
+
+}  // namespace varnet

@@ -11,8 +11,6 @@
 #include <QCloseEvent>
 #include <QLocale>
 
-#include <cmath>
-
 using namespace varnet;
 
 namespace {
@@ -86,7 +84,7 @@ void MainWindow::refresh(const std::function<double()>& servo_angle) {
 
 void MainWindow::lay_out_rest_pose() {
     rest_layout(analyser_.parameters(), analyser_.pose);
-    show_reading(Reading::servo_torque, std::trunc(analyser_.parameters().torq.value));
+    show_reading(Reading::servo_torque, analyser_.parameters().torq.value);
     ui.SB_servoman->setValue(0);
     emit rest_pose_laid_out();
 }

@@ -59,7 +59,7 @@ struct LoadPeak {
     bool covered = false;        // torq >= peak x safety factor
 };
 
-// Sweeps the travel on a state of its own; the process-wide linkage is not touched.
+// Sweeps the travel on a state of its own: the pose on show stays as it is.
 LoadPeak load_peak_over_travel(const AirLoadInputs& inputs, const LinkageParameters& params);
 
 }  // namespace varnet

@@ -240,7 +240,8 @@ void MonitorController::switch_to_port(const std::string& port, bool reopen) {
         stop_monitor();
         start_monitor();
     } else if (reopen) {
-        if (const auto failure = open_link()) messages_.show_message(QString::fromStdString(failure->message), "Serial port");
+        if (const auto failure = open_link())
+            messages_.show_message(QString::fromStdString(failure->message), "Serial port");
         follow_port_state();
     }
     show_link();

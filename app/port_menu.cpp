@@ -58,7 +58,8 @@ void PortMenu::choose_port(QAction* item) {
     if (port.isEmpty()) {  // the simulated transmitter starts when it is chosen
         if (const auto failure = analyser_.simulated_cable.start()) {
             messages_.show_message(QString::fromStdString(*failure), "Serial port");
-            if (QAction* current = port_item(QString::fromStdString(analyser_.link.port_name))) current->setChecked(true);
+            if (QAction* current = port_item(QString::fromStdString(analyser_.link.port_name)))
+                current->setChecked(true);
             return;
         }
         port = QString::fromStdString(analyser_.simulated_cable.port());
@@ -100,7 +101,8 @@ void PortMenu::list_more_ports() {
     const QString current = QString::fromStdString(analyser_.link.port_name);
     const QString simulated = QString::fromStdString(analyser_.simulated_cable.port());
     const bool current_listed = port_item(current) || current == simulated ||
-                                std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.port == current; });
+                                std::any_of(entries.begin(), entries.end(),
+                                            [&](const Entry& e) { return e.port == current; });
     if (!current_listed) entries.push_back({current, current});
     entries.push_back({simulated, simulated_transmitter_caption});
 

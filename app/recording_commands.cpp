@@ -163,6 +163,8 @@ void RecordingCommands::show_recording() {
     status_label_->setText(text);
 }
 
-void RecordingCommands::show_item_state() { record_item_->setText(recording() ? "Stop recording" : "Record channels..."); }
+void RecordingCommands::show_item_state() {
+    record_item_->setText(recording() ? "Stop recording" : "Record channels...");
+}
 
 }  // namespace varnet

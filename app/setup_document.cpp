@@ -73,8 +73,9 @@ const QString& SetupDocument::setup_file() const { return analyser_.setup_on_dis
 
 void SetupDocument::load_setup() {
     if (!may_replace_setup()) return;
-    const QString file = files_.choose_file(FileDialogKind::open, QApplication::activeWindow(), load_caption, setup_filter,
-                                       analyser_.setup_on_disk.file.isEmpty() ? QString() : QFileInfo(analyser_.setup_on_disk.file).path());
+    const QString folder = setup_file().isEmpty() ? QString() : QFileInfo(setup_file()).path();
+    const QString file =
+        files_.choose_file(FileDialogKind::open, QApplication::activeWindow(), load_caption, setup_filter, folder);
     if (!file.isEmpty()) open_setup(file);
 }
 
@@ -96,12 +97,13 @@ void SetupDocument::take_setup(const ServoSetup& setup, const QString& file) {
     window_.refresh();
 }
 
-bool SetupDocument::save_setup() { return analyser_.setup_on_disk.file.isEmpty() ? save_setup_as() : write_setup(analyser_.setup_on_disk.file); }
+bool SetupDocument::save_setup() { return setup_file().isEmpty() ? save_setup_as() : write_setup(setup_file()); }
 
 bool SetupDocument::save_setup_as() {
-    const QString start = analyser_.setup_on_disk.file.isEmpty() ? shown_name(analyser_.setup_on_disk.setup, analyser_.setup_on_disk.file) : analyser_.setup_on_disk.file;
+    const SetupOnDisk& on_disk = analyser_.setup_on_disk;
+    const QString start = on_disk.file.isEmpty() ? shown_name(on_disk.setup, on_disk.file) : on_disk.file;
     const QString file = files_.choose_file(FileDialogKind::save, QApplication::activeWindow(), "Save servo as",
-                                       setup_filter, start);
+                                            setup_filter, start);
     return !file.isEmpty() && write_setup(with_setup_extension(file));
 }
 

@@ -118,7 +118,8 @@ void WindowSet::connect_window_commands() {
         help->set_language(language);
         help->exec();
     };
-    QObject::connect(ui.Help1, &QAction::triggered, help.get(), [show_help] { show_help(HelpWindow::Language::french); });
+    QObject::connect(ui.Help1, &QAction::triggered, help.get(),
+                     [show_help] { show_help(HelpWindow::Language::french); });
     QObject::connect(ui.HelpinEnglish1, &QAction::triggered, help.get(),
                      [show_help] { show_help(HelpWindow::Language::english); });
     // Neither window had a way in from the main window; the View menu offers both.

@@ -7,6 +7,10 @@ namespace varnet::cli {
 
 namespace {
 
+// The one object at namespace scope in the program, and on purpose: a signal handler is
+// handed nothing but the signal's number, so what it wakes must be found here. Set and
+// cleared by the one InterruptNotifier alive; an atomic, so that the handler reads it
+// whole.
 std::atomic<const WakeSignal*> interrupt_target{nullptr};
 
 void notify_target(int) {

@@ -15,7 +15,10 @@ SimulatedCable::~SimulatedCable() { stop(); }
 
 std::optional<std::string> SimulatedCable::start() {
     if (transmitter_) return std::nullopt;
-    auto started = std::make_unique<SimulatedTransmitter>(TransmitterSettings{});
+    // The program may give its port up for a replay and come back to it.
+    TransmitterSettings settings;
+    settings.outlive_readers = true;
+    auto started = std::make_unique<SimulatedTransmitter>(settings);
     if (auto failure = started->start()) return "The simulated transmitter could not start: " + *failure;
     transmitter_ = std::move(started);
     return std::nullopt;

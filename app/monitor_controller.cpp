@@ -54,7 +54,40 @@ MonitorController::MonitorController(Analyser& analyser, MainWindow& window, All
     create_link_status();
 }
 
-QString MonitorController::port_text() const { return QString::fromStdString(analyser_.link.port_name); }
+QString MonitorController::port_text() const {
+    const auto named = port_captions_.find(analyser_.link.port_name);
+    return named != port_captions_.end() ? named->second : QString::fromStdString(analyser_.link.port_name);
+}
+
+void MonitorController::name_port(const std::string& port, const QString& caption) {
+    port_captions_[port] = caption;
+    show_link();
+}
+
+void MonitorController::set_source_quiet(Quiet quiet) {
+    quiet_ = quiet;
+    if (analyser_.link.comm_open) show_link_rates();
+}
+
+QString MonitorController::silence_text() const {
+    switch (quiet_) {
+    case Quiet::paused: return "paused";
+    case Quiet::ended: return "ended";
+    case Quiet::no: break;
+    }
+    return "no signal";
+}
+
+void MonitorController::show_silence(bool live) {
+    using Banner = AllChannelsWindow::Banner;
+    if (live) return channels_.show_banner(Banner::none);
+    switch (quiet_) {
+    case Quiet::paused: return channels_.show_banner(Banner::paused);
+    case Quiet::ended: return channels_.show_banner(Banner::ended);
+    case Quiet::no: break;
+    }
+    channels_.show_banner(Banner::no_signal);
+}
 
 void MonitorController::toggle_monitor() {
     if (analyser_.monitoring) {
@@ -164,21 +197,22 @@ void MonitorController::show_link() {
 
 void MonitorController::show_link_rates() {
     const LinkStatus status = link_rates_.sample(analyser_.link.health.counters());
-    channels_.show_no_signal(!status.live);
+    show_silence(status.live);
     // The rates move on every tick: rewritten twice a second they stay readable, and the
     // bar is not laid out and painted ten times a second. A change of state shows at once.
     const LinkClock::time_point now = LinkClock::now();
-    if (status.live == shown_link_.live && status.bad_frames == shown_link_.bad_frames &&
+    if (status.live == shown_link_.live && status.bad_frames == shown_link_.bad_frames && quiet_ == shown_quiet_ &&
         now - rates_shown_at_ < rates_display_interval) {
         return;
     }
     shown_link_ = status;
+    shown_quiet_ = quiet_;
     rates_shown_at_ = now;
     const auto rate = [this](double per_second) {
         return QString::fromStdString(format_fixed(per_second, 1, decimal_separator_));
     };
     link_label->setText(QString("%1  |  %2  |  %3 frames/s  |  %4 bytes/s  |  %5 bad frames")
-                            .arg(port_text(), status.live ? "live" : "no signal", rate(status.frames_per_second),
+                            .arg(port_text(), status.live ? "live" : silence_text(), rate(status.frames_per_second),
                                  rate(status.bytes_per_second))
                             .arg(status.bad_frames));
 }
@@ -208,7 +242,7 @@ void MonitorController::wait_for_lost_cable() {
     // values under the banner until the device is back.
     close_port(analyser_.link);
     tick_timer.stop();
-    channels_.show_no_signal(true);
+    channels_.show_banner(AllChannelsWindow::Banner::no_signal);
     reconnect_timer_.start();
     show_link();
 }

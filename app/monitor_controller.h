@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -50,6 +51,15 @@ public:
     // The status bar's line on the link: the port, the signal and its rates.
     void show_link();
 
+    // What the status bar calls `port` from now on, where its device path would mean
+    // nothing to a user: the simulated transmitter, a replay.
+    void name_port(const std::string& port, const QString& caption);
+
+    // A source silent on purpose is not a failing cable: while paused or at its end, the
+    // status bar and the All-channels window say so instead of "no signal".
+    enum class Quiet { no, paused, ended };
+    void set_source_quiet(Quiet quiet);
+
     QTimer tick_timer;
     QLabel* link_label = nullptr;
 
@@ -72,6 +82,10 @@ private:
     void end_wait_for_cable();
     void lose_cable_in_manual();
     QString port_text() const;
+    // The signal's state in the status bar, and the banner over the channels, while no
+    // frames come.
+    QString silence_text() const;
+    void show_silence(bool live);
 
     Analyser& analyser_;
     MainWindow& window_;
@@ -88,6 +102,9 @@ private:
     // another one is chosen.
     bool cable_lost_ = false;
     std::string decimal_separator_;  // the system's, for the percentages and rates
+    std::map<std::string, QString> port_captions_;
+    Quiet quiet_ = Quiet::no;
+    Quiet shown_quiet_ = Quiet::no;
 };
 
 }  // namespace varnet

@@ -6,6 +6,7 @@
 #include "app/monitor_controller.h"
 #include "app/present_ports.h"
 #include "app/program_settings.h"
+#include "serial/serial_link.h"
 #include "widgets/message_box.h"
 
 #include <QActionGroup>
@@ -18,6 +19,7 @@ namespace varnet {
 namespace {
 
 constexpr const char* simulated_transmitter_caption = "Simulated transmitter";
+constexpr const char* simulated_transmitter_item = "&Simulated transmitter";
 
 // The dynamic part of the COMx menu remembers the port each item stands for.
 constexpr const char* port_property = "portName";
@@ -42,34 +44,54 @@ PortMenu::PortMenu(Analyser& analyser, MainWindow& window, MonitorController& mo
     if (QAction* chosen = port_item(QString::fromStdString(analyser_.link.port_name))) chosen->setChecked(true);
 }
 
-void PortMenu::switch_to_port(const std::string& port, bool reopen) {
+void PortMenu::switch_to_port(const std::string& port, const QString& caption, bool reopen) {
     if (QAction* checked = group_->checkedAction()) checked->setChecked(false);
+    switched_port_ = port;
+    monitor_.name_port(port, caption);
     monitor_.switch_to_port(port, reopen);
 }
 
 void PortMenu::choose_port(QAction* item) {
-    if (analyser_.link.comm_open) {
+    const bool leaving_switched = analyser_.link.comm_open && analyser_.link.port_name == switched_port_;
+    if (analyser_.link.comm_open && !leaving_switched) {
         // The port in use keeps its mark: only the start of the program may change it.
-        if (QAction* in_use = port_item(QString::fromStdString(analyser_.link.port_name))) in_use->setChecked(true);
+        keep_mark_on_current_port();
         messages_.show_message("Comm open", "Select COM at begin");
         return;
     }
-    QString port = item->property(port_property).toString();
-    if (port.isEmpty()) {  // the simulated transmitter starts when it is chosen
-        if (const auto failure = analyser_.simulated_cable.start()) {
-            messages_.show_message(QString::fromStdString(*failure), "Serial port");
-            if (QAction* current = port_item(QString::fromStdString(analyser_.link.port_name)))
-                current->setChecked(true);
-            return;
-        }
-        port = QString::fromStdString(analyser_.simulated_cable.port());
-        item->setProperty(port_property, port);
-    }
+    const QString port = item_port(item);
+    if (port.isEmpty()) return keep_mark_on_current_port();
     item->setChecked(true);
+    if (leaving_switched && port.toStdString() == switched_port_) return;  // its own item: nothing changes
+    // The reader lets go of the port before its source goes away, so that the end of a
+    // replay left behind does not look like a lost cable.
+    if (leaving_switched) close_port(analyser_.link);
     analyser_.link.port_name = port.toStdString();
     // The simulated transmitter's device is new at every run: nothing to remember.
     if (port.toStdString() != analyser_.simulated_cable.port()) remember_port(analyser_.link.port_name);
-    monitor_.port_chosen();
+    if (leaving_switched) {
+        monitor_.switch_to_port(analyser_.link.port_name, true);
+    } else {
+        monitor_.port_chosen();
+    }
+}
+
+QString PortMenu::item_port(QAction* item) {
+    const QString port = item->property(port_property).toString();
+    if (!port.isEmpty()) return port;
+    // The simulated transmitter starts when it is chosen.
+    if (const auto failure = analyser_.simulated_cable.start()) {
+        messages_.show_message(QString::fromStdString(*failure), "Serial port");
+        return {};
+    }
+    const QString simulated = QString::fromStdString(analyser_.simulated_cable.port());
+    item->setProperty(port_property, simulated);
+    monitor_.name_port(analyser_.simulated_cable.port(), simulated_transmitter_caption);
+    return simulated;
+}
+
+void PortMenu::keep_mark_on_current_port() {
+    if (QAction* current = port_item(QString::fromStdString(analyser_.link.port_name))) current->setChecked(true);
 }
 
 QAction* PortMenu::port_item(const QString& port) const {
@@ -96,7 +118,8 @@ void PortMenu::list_more_ports() {
     std::vector<Entry> entries;
     for (const PresentPort& present : ports_.present_ports()) {
         const QString description = present.description.isEmpty() ? QString() : " (" + present.description + ")";
-        entries.push_back({present.location, present.location + description});
+        // A device's own name is only text: an ampersand in it is no access key.
+        entries.push_back({present.location, QString(present.location + description).replace('&', "&&")});
     }
     const QString current = QString::fromStdString(analyser_.link.port_name);
     const QString simulated = QString::fromStdString(analyser_.simulated_cable.port());
@@ -104,7 +127,7 @@ void PortMenu::list_more_ports() {
                                 std::any_of(entries.begin(), entries.end(),
                                             [&](const Entry& e) { return e.port == current; });
     if (!current_listed) entries.push_back({current, current});
-    entries.push_back({simulated, simulated_transmitter_caption});
+    entries.push_back({simulated, simulated_transmitter_item});
 
     more_port_items_.push_back(window_.ui.COMN1->addSeparator());
     for (const Entry& entry : entries) {

@@ -29,13 +29,18 @@ public:
     void choose_port(QAction* item);
     // The item that stands for `port`, if the menu has one.
     QAction* port_item(const QString& port) const;
-    // Makes `port` (a replay's pseudo-terminal) the chosen port with no item checked;
-    // see MonitorController::switch_to_port.
-    void switch_to_port(const std::string& port, bool reopen);
+    // Makes `port` (a replay's pseudo-terminal), shown as `caption`, the chosen port with
+    // no item checked; see MonitorController::switch_to_port. Unlike a port chosen here it
+    // may be left while open: choosing another item then closes it and goes on there.
+    void switch_to_port(const std::string& port, const QString& caption, bool reopen);
     QActionGroup& group() const { return *group_; }
 
 private:
     void list_more_ports();
+    // The port `item` stands for, the simulated transmitter started when it is the one;
+    // empty, after saying why, when it cannot start.
+    QString item_port(QAction* item);
+    void keep_mark_on_current_port();
 
     Analyser& analyser_;
     MainWindow& window_;
@@ -44,6 +49,8 @@ private:
     MessageSink& messages_;
     QActionGroup* group_ = nullptr;
     std::vector<QAction*> more_port_items_;
+    // The port last switched to from outside the menu, the one that may be left open.
+    std::string switched_port_;
 };
 
 }  // namespace varnet

@@ -30,6 +30,8 @@ namespace {
 constexpr const char* record_caption = "Record channels";
 // The count moves visibly while frames come in, at no cost worth measuring.
 constexpr int status_interval_ms = 250;
+// Long enough to read where the recording went, or to copy it.
+constexpr int saved_note_ms = 20000;
 
 // A new name each minute, so that one recording never replaces the last by accident.
 QString default_recording_file() {
@@ -77,17 +79,23 @@ RecordingCommands::RecordingCommands(Analyser& analyser, MainWindow& window, Mon
     status_label_->hide();
     status_timer_.setInterval(status_interval_ms);
     connect(&status_timer_, &QTimer::timeout, this, &RecordingCommands::show_recording);
+    saved_note_timer_.setSingleShot(true);
+    saved_note_timer_.setInterval(saved_note_ms);
+    connect(&saved_note_timer_, &QTimer::timeout, status_label_, &QLabel::hide);
 
 #ifndef _WIN32
-    replay_ = new ReplaySource(analyser_, window_, ports, files_, messages_);
     window_.ui.COMN1->addSeparator();
-    QAction* replay_item =
-        window_.ui.COMN1->addAction("Replay a recording...", replay_, &ReplaySource::choose_recording);
+    QAction* replay_item = window_.ui.COMN1->addAction("&Replay a recording…");
     replay_item->setObjectName("ReplayRecording1");
 #endif
 
-    QAction* plot_item = window_.ui.View1->addAction("Channel plot", &plot, &ChannelPlotWindow::show_plot);
+    QAction* plot_item = window_.ui.View1->addAction("C&hannel plot", &plot, &ChannelPlotWindow::show_plot);
     plot_item->setObjectName("ChannelPlot1");
+#ifndef _WIN32
+    // After the Channel plot's item, so that View > Replay comes below it.
+    replay_ = new ReplaySource(analyser_, window_, monitor_, ports, files_, messages_);
+    connect(replay_item, &QAction::triggered, replay_, &ReplaySource::choose_recording);
+#endif
 }
 
 RecordingCommands::~RecordingCommands() { end(); }
@@ -123,7 +131,8 @@ void RecordingCommands::start_recording() {
         return;
     }
     recorder_ = std::move(recorder);
-    file_ = QFileInfo(file).fileName();
+    file_ = file;
+    saved_note_timer_.stop();
     status_timer_.start();
     show_recording();
     status_label_->show();
@@ -143,9 +152,13 @@ bool RecordingCommands::open_port_for_recording() {
 void RecordingCommands::stop_recording() {
     status_timer_.stop();
     recorder_->stop();
+    const RecorderStatus status = recorder_->status();
     recorder_.reset();
-    status_label_->hide();
     show_item_state();
+    if (status.failure) return status_label_->hide();
+    // Where the recording went stays in view for a while.
+    status_label_->setText(QString("Recorded %1 frames in %2").arg(status.frames_written).arg(QDir::toNativeSeparators(file_)));
+    saved_note_timer_.start();
 }
 
 void RecordingCommands::show_recording() {
@@ -158,13 +171,13 @@ void RecordingCommands::show_recording() {
     QString text = QString("Recording %1  |  %2 frames  |  %3")
                        .arg(elapsed_text(status.elapsed))
                        .arg(status.frames_written)
-                       .arg(file_);
+                       .arg(QFileInfo(file_).fileName());
     if (status.frames_dropped > 0) text += QString("  |  %1 lost, the disk is too slow").arg(status.frames_dropped);
     status_label_->setText(text);
 }
 
 void RecordingCommands::show_item_state() {
-    record_item_->setText(recording() ? "Stop recording" : "Record channels...");
+    record_item_->setText(recording() ? "Stop &recording" : "&Record channels…");
 }
 
 }  // namespace varnet

@@ -65,8 +65,10 @@ private:
     QAction* record_item_ = nullptr;
     QLabel* status_label_ = nullptr;
     QTimer status_timer_;
+    // Ends the note, after a recording, of where it went.
+    QTimer saved_note_timer_;
     std::unique_ptr<Recorder> recorder_;
-    QString file_;
+    QString file_;  // the recording's, as chosen
     ReplaySource* replay_ = nullptr;  // a child; none where pseudo-terminals do not exist
 };
 

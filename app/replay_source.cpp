@@ -3,6 +3,7 @@
 
 #include "analyser/analyser.h"
 #include "app/main_window.h"
+#include "app/monitor_controller.h"
 #include "app/port_menu.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
@@ -26,30 +27,37 @@ constexpr int position_interval_ms = 200;
 
 double seconds_of(std::int64_t time_us) { return static_cast<double>(time_us) / 1e6; }
 
-QString port_item_caption(const QString& recording_name) { return "Replay: " + recording_name; }
+// What the status bar and the window's caption call the replay.
+QString replay_name(const QString& recording_name) { return "Replay: " + recording_name; }
+
+// In the menu the recording's name is only text: an ampersand in it is no access key.
+QString port_item_caption(const QString& recording_name) { return replay_name(recording_name).replace('&', "&&"); }
 
 }  // namespace
 
-ReplaySource::ReplaySource(Analyser& analyser, MainWindow& window, PortMenu& ports, FileChooser& files,
-                           MessageSink& messages)
+ReplaySource::ReplaySource(Analyser& analyser, MainWindow& window, MonitorController& monitor, PortMenu& ports,
+                           FileChooser& files, MessageSink& messages)
     : QObject(&window),
       analyser_(analyser),
       window_(window),
+      monitor_(monitor),
       ports_(ports),
       files_(files),
       messages_(messages),
-      bar_(std::make_unique<ReplayWindow>()) {
+      bar_(std::make_unique<ReplayWindow>(&window)) {
+    // A tool window of the main window's: pressing MONITOR, which raises the main window,
+    // cannot bury it.
+    bar_->setWindowFlag(Qt::Tool);
     bar_->setAttribute(Qt::WA_QuitOnClose, false);
     keep_place(*bar_);
     connect(bar_->ui.SpeedBox, &QDoubleSpinBox::valueChanged, this, [this](double speed) {
         if (transmitter_) transmitter_->set_speed(speed);
     });
-    connect(bar_->ui.PauseB, &QPushButton::toggled, this, [this](bool paused) {
-        if (transmitter_) transmitter_->set_paused(paused);
-    });
+    connect(bar_->ui.PauseB, &QPushButton::toggled, this, &ReplaySource::pause);
     connect(bar_->ui.LoopBox, &QCheckBox::toggled, this, [this](bool loop) {
         if (transmitter_) transmitter_->set_loop(loop);
     });
+    connect(bar_->ui.PlayAgainB, &QPushButton::clicked, this, &ReplaySource::play_again);
     position_timer_.setInterval(position_interval_ms);
     connect(&position_timer_, &QTimer::timeout, this, &ReplaySource::show_position);
     // Looked at once the menu's own handler has chosen the port; by the caption, since the
@@ -59,6 +67,9 @@ ReplaySource::ReplaySource(Analyser& analyser, MainWindow& window, PortMenu& por
     });
     // Connected after the main window's own listing, so that it names the item listed.
     connect(window_.ui.COMN1, &QMenu::aboutToShow, this, &ReplaySource::name_port_item);
+    view_item_ = window_.ui.View1->addAction("&Replay", this, &ReplaySource::show_window);
+    view_item_->setObjectName("ReplayWindow1");
+    view_item_->setEnabled(false);
 }
 
 ReplaySource::~ReplaySource() { stop(); }
@@ -66,11 +77,6 @@ ReplaySource::~ReplaySource() { stop(); }
 std::string ReplaySource::port() const { return transmitter_ ? transmitter_->port_path() : std::string(); }
 
 void ReplaySource::choose_recording() {
-    // The rule of every port item: an open port stays the port until it is given up.
-    if (analyser_.link.comm_open && analyser_.link.port_name != port()) {
-        messages_.show_message("Comm open", "Select COM at begin");
-        return;
-    }
     const QString file =
         files_.choose_file(FileDialogKind::open, &window_, replay_caption, "Recordings (*.csv);;All files (*)");
     if (file.isEmpty()) return;
@@ -88,31 +94,47 @@ void ReplaySource::choose_recording() {
             replay_caption);
         return;
     }
-    play(std::move(recording), QFileInfo(file).fileName());
+    recording_ = std::move(recording);
+    play(QFileInfo(file).fileName());
 }
 
-void ReplaySource::play(Recording recording, const QString& name) {
-    std::vector<std::int64_t> times;
-    times.reserve(recording.frames.size());
-    for (const RecordedFrame& frame : recording.frames) times.push_back(frame.time_us);
+void ReplaySource::play_again() {
+    if (!recording_.frames.empty()) play(name_);
+}
+
+void ReplaySource::show_window() {
+    if (!transmitter_) return;
+    bar_->show();
+    bar_->raise();
+    bar_->activateWindow();
+}
+
+void ReplaySource::play(const QString& name) {
     const ReplaySettings settings{bar_->ui.SpeedBox->value(), bar_->ui.LoopBox->isChecked()};
-    auto next = std::make_unique<ReplayTransmitter>(std::move(recording), settings);
+    auto next = std::make_unique<ReplayTransmitter>(recording_, settings);
     if (const auto failure = next->start()) {
         messages_.show_message("The replay could not start: " + QString::fromStdString(*failure), replay_caption);
         return;
     }
-    // The reader lets go of the old replay's port before that port goes away, so that
-    // its end does not look like a lost cable.
+    // The reader lets go of the old port before a replay's port goes away, so that its
+    // end does not look like a lost cable.
     const bool was_open = analyser_.link.comm_open;
     if (was_open) close_port(analyser_.link);
     transmitter_ = std::move(next);
-    frame_times_us_ = std::move(times);
     name_ = name;
-    ports_.switch_to_port(transmitter_->port_path(), was_open);
-    bar_->begin(name_, seconds_of(frame_times_us_.back()));
-    bar_->show();
-    bar_->raise();
+    monitor_.set_source_quiet(MonitorController::Quiet::no);
+    ports_.switch_to_port(transmitter_->port_path(), replay_name(name_), was_open);
+    bar_->begin(name_, seconds_of(recording_.frames.back().time_us));
+    view_item_->setEnabled(true);
+    show_window();
     position_timer_.start();
+}
+
+void ReplaySource::pause(bool paused) {
+    if (!transmitter_) return;
+    transmitter_->set_paused(paused);
+    bar_->show_paused(paused);
+    monitor_.set_source_quiet(paused ? MonitorController::Quiet::paused : MonitorController::Quiet::no);
 }
 
 void ReplaySource::follow_port_choice(const QString& caption) {
@@ -121,8 +143,7 @@ void ReplaySource::follow_port_choice(const QString& caption) {
         stop();
     } else if (caption == port_item_caption(name_)) {
         // The replay's own item brings back its window, should it have been closed.
-        bar_->show();
-        bar_->raise();
+        show_window();
     }
 }
 
@@ -136,15 +157,22 @@ void ReplaySource::name_port_item() {
 
 void ReplaySource::stop() {
     position_timer_.stop();
+    if (!transmitter_) return;
     transmitter_.reset();
     bar_->hide();
+    view_item_->setEnabled(false);
+    monitor_.set_source_quiet(MonitorController::Quiet::no);
 }
 
 void ReplaySource::show_position() {
     if (!transmitter_) return;
+    const std::vector<RecordedFrame>& frames = recording_.frames;
     const std::size_t next = transmitter_->next_frame();
-    const bool ended = next >= frame_times_us_.size();
-    bar_->show_position(seconds_of(frame_times_us_[ended ? frame_times_us_.size() - 1 : next]), ended);
-    // Without a loop the end is final: the position stays where it is.
-    if (ended) position_timer_.stop();
+    const bool ended = next >= frames.size();
+    bar_->show_position(seconds_of(frames[ended ? frames.size() - 1 : next].time_us), ended);
+    // Without a loop the end is final: the position stays where it is, until played again.
+    if (ended) {
+        position_timer_.stop();
+        monitor_.set_source_quiet(MonitorController::Quiet::ended);
+    }
 }

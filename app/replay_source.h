@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A recording played inside the program as the transmitter on a port of its own (a
-// pseudo-terminal), chosen in the COMx menu like the simulated transmitter: MONITOR
-// mode then drives the linkage, the chart's trace and the All-channels window from it,
-// so that two geometries can be compared on the same stick movement. The Replay window
-// sets the speed, the pause and the loop, and shows where the replay stands.
+// pseudo-terminal), chosen in the COMx menu from whatever port was in use: MONITOR mode
+// then drives the linkage, the chart's trace and the All-channels window from it, so
+// that two geometries can be compared on the same stick movement. The Replay window, a
+// tool window over the main window that View > Replay brings back, sets the speed, the
+// pause and the loop, shows where the replay stands, and plays it again at its end.
 //
 // POSIX only, like the replay transmitter it runs.
 
@@ -17,31 +18,36 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class MainWindow;
+class QAction;
 class ReplayWindow;
 
 namespace varnet {
 class Analyser;
 class FileChooser;
 class MessageSink;
+class MonitorController;
 class PortMenu;
 }  // namespace varnet
 
 class ReplaySource : public QObject {
     Q_OBJECT
 public:
-    ReplaySource(varnet::Analyser& analyser, MainWindow& window, varnet::PortMenu& ports, varnet::FileChooser& files,
-                 varnet::MessageSink& messages);
+    ReplaySource(varnet::Analyser& analyser, MainWindow& window, varnet::MonitorController& monitor,
+                 varnet::PortMenu& ports, varnet::FileChooser& files, varnet::MessageSink& messages);
     // Stops a replay still playing.
     ~ReplaySource() override;
 
     // The COMx menu's "Replay a recording...": asks for a recording, reads it all or
-    // nothing, and makes its replay the chosen port in place of the old replay. A bad
-    // file, or a port already open on something else, is said in a message box and
-    // changes nothing.
+    // nothing, and makes its replay the chosen port in place of the port in use, which
+    // is closed, or of the old replay. A bad file is said in a message box and changes
+    // nothing.
     void choose_recording();
+    // The Replay window's "Play again": the same recording from its start.
+    void play_again();
+    // View > Replay: the window again, should it have been closed or hidden.
+    void show_window();
 
     // Ends the replay, as when the program closes.
     void stop();
@@ -51,7 +57,8 @@ public:
     ReplayWindow& bar() const { return *bar_; }
 
 private:
-    void play(varnet::Recording recording, const QString& name);
+    void play(const QString& name);
+    void pause(bool paused);
     // Another port chosen in the COMx menu ends the replay; its own item shows the
     // Replay window again.
     void follow_port_choice(const QString& caption);
@@ -61,13 +68,16 @@ private:
 
     varnet::Analyser& analyser_;
     MainWindow& window_;
+    varnet::MonitorController& monitor_;
     varnet::PortMenu& ports_;
     varnet::FileChooser& files_;
     varnet::MessageSink& messages_;
     std::unique_ptr<ReplayWindow> bar_;
+    QAction* view_item_ = nullptr;
     std::unique_ptr<varnet::ReplayTransmitter> transmitter_;
-    // The frames' times, for the position: the recording itself lives in the transmitter.
-    std::vector<std::int64_t> frame_times_us_;
+    // The recording as read, for the position and to play it again; the transmitter
+    // plays a copy of its own.
+    varnet::Recording recording_;
     QString name_;
     QTimer position_timer_;
 };

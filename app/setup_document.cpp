@@ -171,7 +171,9 @@ void SetupDocument::list_recent_setups() {
     if (files.isEmpty()) return;
     for (int i = 0; i < files.size(); ++i) {
         const QString file = files[i];
-        auto* item = new QAction(QString("%1 %2").arg(i + 1).arg(QFileInfo(file).fileName()), window_.ui.File1);
+        // The number is the item's access key; an ampersand in the name is only text.
+        const QString name = QFileInfo(file).fileName().replace('&', "&&");
+        auto* item = new QAction(QString("&%1 %2").arg(i + 1).arg(name), window_.ui.File1);
         item->setToolTip(file);
         item->setStatusTip(file);
         connect(item, &QAction::triggered, this, [this, file] {

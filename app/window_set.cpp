@@ -44,7 +44,7 @@ FirstPlace remembered_first_place(const QWidget& window, FirstPlace otherwise) {
 template <typename Window>
 std::unique_ptr<Window> make_auxiliary(std::unique_ptr<Window> window, FirstPlace first_place = {}) {
     window->setAttribute(Qt::WA_QuitOnClose, false);
-    keep_controls_whole(*window);
+    keep_layout_size(*window);
     keep_place(*window, remembered_first_place(*window, std::move(first_place)));
     remember_place_when_hidden(*window);
     return window;
@@ -88,7 +88,7 @@ WindowSet::WindowSet(Analyser& analyser_in, ProgramServices services)
     channel_plot = make_auxiliary(std::make_unique<ChannelPlotWindow>(analyser.link));
     monitor = new MonitorController(analyser, *main, *all_channels, messages);
     // Once the status bar that the monitor adds has grown the window.
-    keep_controls_whole(*main);
+    keep_layout_size(*main);
     ports = new PortMenu(analyser, *main, *monitor, services_.ports, messages);
     connect_window_commands();
     recording = new RecordingCommands(analyser, *main, *monitor, *ports, *channel_plot, services_.files, messages);
@@ -123,9 +123,11 @@ void WindowSet::connect_window_commands() {
     QObject::connect(ui.HelpinEnglish1, &QAction::triggered, help.get(),
                      [show_help] { show_help(HelpWindow::Language::english); });
     // Neither window had a way in from the main window; the View menu offers both.
-    ui.View1->addAction("Parameters", parameters.get(), [this] { parameters->exec(); });
-    ui.View1->addAction("Channel assignment", channel_assignment.get(), [this] { channel_assignment->exec(); });
-    ui.View1->addAction("Servo load", servo_load.get(), [this] { bring_up(*servo_load); });
+    // The two that wait for their OK carry the ellipsis of items that open a dialog.
+    ui.View1->addAction("&Parameters…", parameters.get(), [this] { parameters->exec(); })->setObjectName("Parameters1");
+    ui.View1->addAction("Channel &assignment…", channel_assignment.get(), [this] { channel_assignment->exec(); })
+        ->setObjectName("ChannelAssignment1");
+    ui.View1->addAction("&Servo load", servo_load.get(), [this] { bring_up(*servo_load); })->setObjectName("ServoLoad1");
 
     // What follows a refresh of the main window: the sketch and the servo's load.
     QObject::connect(&window, &MainWindow::refreshed, multi_servo.get(), [this] {

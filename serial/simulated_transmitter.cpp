@@ -83,28 +83,27 @@ std::vector<std::uint8_t> SimulatedTransmitter::next_frame(long long index) cons
 }
 
 void SimulatedTransmitter::stream() {
+    do {
+        end_ = stream_to_reader();
+    } while (end_ == End::reader_gone && settings_.outlive_readers);
+}
+
+SimulatedTransmitter::End SimulatedTransmitter::stream_to_reader() {
     // Frames that nobody reads would only cost processor time.
-    if (pseudo_terminal_ && !terminal_.wait_for_reader(stop_)) {
-        end_ = End::stopped;
-        return;
-    }
+    if (pseudo_terminal_ && !terminal_.wait_for_reader(stop_)) return End::stopped;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frames_per_second_));
     auto next = Clock::now();
     for (long long index = 0; !stop_.wait_until(next); ++index, next += period) {
         // Falling far behind (a stopped process, a loaded machine) resumes at the rate
         // instead of sending the missed frames in a burst.
         next = std::max(next, Clock::now() - period);
-        if (!reader_present()) {
-            end_ = End::reader_gone;
-            return;
-        }
+        if (!reader_present()) return End::reader_gone;
         const auto frame = next_frame(index);
         if (::write(output_fd_, frame.data(), frame.size()) < 0 && errno != EAGAIN && errno != EINTR) {
-            end_ = errno == EIO && pseudo_terminal_ ? End::reader_gone : End::write_failed;
-            return;
+            return errno == EIO && pseudo_terminal_ ? End::reader_gone : End::write_failed;
         }
     }
-    end_ = End::stopped;
+    return End::stopped;
 }
 
 }  // namespace varnet

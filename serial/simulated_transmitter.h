@@ -23,6 +23,10 @@ struct TransmitterSettings {
     std::vector<std::uint8_t> fixed_values;
     // A serial device to write to; empty for a new pseudo-terminal.
     std::string device_path;
+    // On a pseudo-terminal, a reader that closes the port is waited for again instead of
+    // ending the stream: a program that gives up the port for a while finds it still
+    // streaming when it comes back.
+    bool outlive_readers = false;
 };
 
 class SimulatedTransmitter {
@@ -56,6 +60,8 @@ public:
 
 private:
     void stream();
+    // Streams from the first reader until it goes or the stream ends otherwise.
+    End stream_to_reader();
     bool reader_present() const;
     std::vector<std::uint8_t> next_frame(long long index) const;
 

@@ -74,7 +74,7 @@ void keep_place(QWidget& window, FirstPlace first_place) {
     window.installEventFilter(new PlaceKeeper(window, std::move(first_place)));
 }
 
-void keep_controls_whole(QWidget& window) {
+void keep_layout_size(QWidget& window) {
     QWidget& parent = fixed_place_parent(window);
     // A layout already keeps its controls whole.
     if (parent.layout()) return;
@@ -84,7 +84,7 @@ void keep_controls_whole(QWidget& window) {
     }
     parent.setMinimumSize(parent.minimumSize().expandedTo(QSize(needed.right() + 1, needed.bottom() + 1)));
     // The margins it was laid out with around its controls stay too.
-    window.setMinimumSize(window.minimumSize().expandedTo(window.size()));
+    window.setFixedSize(window.minimumSize().expandedTo(window.size()));
 }
 
 QRect on_screen(const QWidget& control) { return {control.mapToGlobal(QPoint(0, 0)), control.size()}; }

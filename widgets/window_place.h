@@ -25,10 +25,10 @@ using FirstPlace = std::function<QPoint()>;
 // given, decides where it stands the first time.
 void keep_place(QWidget& window, FirstPlace first_place = {});
 
-// A window whose controls stand in fixed places keeps at least the size it was laid
-// out for, and more where a control reaches further, so that shrinking it cuts off
-// no control. Call once the controls are in place.
-void keep_controls_whole(QWidget& window);
+// A window whose controls stand in fixed places keeps the size it was laid out for, or
+// more where a control reaches further: smaller would cut off controls, larger would
+// only add an empty grey area. Call once the controls are in place.
+void keep_layout_size(QWidget& window);
 
 // The rectangle `control` covers on the screen.
 QRect on_screen(const QWidget& control);

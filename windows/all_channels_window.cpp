@@ -50,7 +50,15 @@ void AllChannelsWindow::show_channel(int channel, int position, const QString& c
     ui.Percents->set_caption(channel, caption);
 }
 
-void AllChannelsWindow::show_no_signal(bool missing) { ui.NoSignal_label->setVisible(missing); }
+void AllChannelsWindow::show_banner(Banner banner) {
+    switch (banner) {
+    case Banner::none: break;
+    case Banner::no_signal: ui.NoSignal_label->setText("NO SIGNAL"); break;
+    case Banner::paused: ui.NoSignal_label->setText("PAUSED"); break;
+    case Banner::ended: ui.NoSignal_label->setText("REPLAY ENDED"); break;
+    }
+    ui.NoSignal_label->setVisible(banner != Banner::none);
+}
 
 void AllChannelsWindow::choose_monitored_channel(int channel) { analyser_.choose_monitored_channel(channel); }
 

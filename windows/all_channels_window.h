@@ -25,9 +25,12 @@ public:
     int bar_position(int channel) const { return ui.Bars->position(channel); }
     QString percent_text(int channel) const { return ui.Percents->caption(channel); }
 
-    // While the cable delivers no frames the bars still hold the last values; a banner
-    // across them says so, so that stale values are never taken for live ones.
-    void show_no_signal(bool missing);
+    // Why no frames come, when none do. A source silent on purpose (a replay paused or at
+    // its end) is told apart from a cable that fails.
+    enum class Banner { none, no_signal, paused, ended };
+    // While no frames come the bars still hold the last values; a banner across them
+    // says so, so that stale values are never taken for live ones.
+    void show_banner(Banner banner);
 
     void choose_monitored_channel(int channel);
     // Checks the radio button of the analyser's monitored channel.

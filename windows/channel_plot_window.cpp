@@ -49,7 +49,7 @@ ChannelPlotWindow::ChannelPlotWindow(SerialLink& link, QWidget* parent) : QDialo
     drain_timer_.setInterval(drain_interval);
     connect(&drain_timer_, &QTimer::timeout, this, &ChannelPlotWindow::drain);
     ui.Plot->installEventFilter(this);
-    ui.ValuesLabel->setText("Point at the plot to read the channels at that time.");
+    show_pointer_hint();
 }
 
 // The port is closed before the windows go (the main window's close handler), so once
@@ -81,8 +81,6 @@ void ChannelPlotWindow::show_plot() {
 
 bool ChannelPlotWindow::listening() const { return link_.frame_sinks[plot_sink].load() == &queue_; }
 
-// The plot starts over whenever it starts listening, so that no line bridges the time
-// it was not.
 void ChannelPlotWindow::listen(bool on) {
     if (!on) {
         link_.frame_sinks[plot_sink].store(nullptr);
@@ -91,13 +89,14 @@ void ChannelPlotWindow::listen(bool on) {
     }
     while (queue_.pop()) {
     }
-    ui.Plot->clear();
     link_.frame_sinks[plot_sink].store(&queue_);
     drain_timer_.start();
 }
 
+// Shown again, the plot starts over: what it showed before may be long past.
 void ChannelPlotWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    ui.Plot->clear();
     listen(!ui.PauseB->isChecked());
 }
 
@@ -106,8 +105,11 @@ void ChannelPlotWindow::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
 }
 
+// A pause keeps the plot: resumed, it goes on from where it stood, the time paused
+// left out of its time axis.
 void ChannelPlotWindow::pause_toggled(bool paused) {
     ui.PauseB->setText(paused ? "Resume" : "Pause");
+    if (!paused) ui.Plot->leave_out_gap();
     if (isVisible()) listen(!paused);
 }
 
@@ -139,9 +141,16 @@ QString ChannelPlotWindow::values_at(double seconds) const {
 bool ChannelPlotWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ui.Plot && event->type() == QEvent::MouseMove)
         show_values_under(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (watched == ui.Plot && event->type() == QEvent::Leave) show_pointer_hint();
     return QDialog::eventFilter(watched, event);
 }
 
+// Values shown for a place the pointer has left would pass for the place's values now.
 void ChannelPlotWindow::show_values_under(const QPoint& position) {
-    if (ui.Plot->plot_area().contains(position)) ui.ValuesLabel->setText(values_at(ui.Plot->seconds_at(position)));
+    if (!ui.Plot->plot_area().contains(position)) return show_pointer_hint();
+    ui.ValuesLabel->setText(values_at(ui.Plot->seconds_at(position)));
+}
+
+void ChannelPlotWindow::show_pointer_hint() {
+    ui.ValuesLabel->setText("Point at the plot to read the channels at that time.");
 }

@@ -6,7 +6,8 @@
 //
 // While it is shown and not paused it listens: its frame queue sits in the link's plot
 // slot and a timer of its own drains it and redraws. Hidden or paused, it takes the
-// queue out of the slot and stops the timer, so that it costs nothing.
+// queue out of the slot and stops the timer, so that it costs nothing. A pause keeps
+// what the plot shows; hidden and shown again, it starts over.
 
 #include "serial/frame_queue.h"
 #include "serial/link_health.h"
@@ -59,6 +60,7 @@ private:
     void listen(bool on);
     void pause_toggled(bool paused);
     void show_values_under(const QPoint& position);
+    void show_pointer_hint();
 
     varnet::SerialLink& link_;
     varnet::FrameQueue queue_;

@@ -19,7 +19,10 @@ QString seconds_text(double seconds) {
 
 }  // namespace
 
-ReplayWindow::ReplayWindow(QWidget* parent) : QDialog(parent) { ui.setupUi(this); }
+ReplayWindow::ReplayWindow(QWidget* parent) : QDialog(parent) {
+    ui.setupUi(this);
+    show_paused(false);
+}
 
 void ReplayWindow::begin(const QString& recording_name, double total_seconds) {
     setWindowTitle("Replay: " + recording_name);
@@ -28,17 +31,14 @@ void ReplayWindow::begin(const QString& recording_name, double total_seconds) {
     show_position(0, false);
 }
 
-void ReplayWindow::enable_controls(bool enabled) {
-    for (QWidget* control : {static_cast<QWidget*>(ui.SpeedBox), static_cast<QWidget*>(ui.PauseB),
-                             static_cast<QWidget*>(ui.LoopBox)})
-        control->setEnabled(enabled);
-}
+void ReplayWindow::show_paused(bool paused) { ui.PauseB->setText(paused ? "Resume" : "Pause"); }
 
 void ReplayWindow::show_position(double seconds, bool ended) {
     const double share = total_seconds_ > 0 ? std::clamp(seconds / total_seconds_, 0.0, 1.0) : (ended ? 1.0 : 0.0);
     ui.PositionBar->setValue(static_cast<int>(std::lround(share * position_steps)));
     const QString where = seconds_text(seconds) + " of " + seconds_text(total_seconds_);
     ui.PositionLabel->setText(ended ? "ended, " + where : where);
-    // A replay that has ended takes no more settings.
-    enable_controls(!ended);
+    // The speed and the loop stay: they hold for playing it again.
+    ui.PauseB->setVisible(!ended);
+    ui.PlayAgainB->setVisible(ended);
 }

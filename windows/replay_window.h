@@ -17,13 +17,13 @@ public:
     // and the loop stay as the user left them, so that two recordings compare alike.
     void begin(const QString& recording_name, double total_seconds);
     // Where the replay stands, in seconds of the recording; `ended` once the last frame
-    // went out and no loop follows, which also disables the controls.
+    // went out and no loop follows: "Play again" then takes the pause's place.
     void show_position(double seconds, bool ended);
+    // The pause button offers what a press does next.
+    void show_paused(bool paused);
 
     Ui::ReplayWindow ui;
 
 private:
-    void enable_controls(bool enabled);
-
     double total_seconds_ = 0;
 };

@@ -53,6 +53,11 @@ void StripChart::append(std::span<const ReceivedFrame> frames) {
     for (const ReceivedFrame& frame : frames) {
         if (frame.length == 0) continue;
         if (!origin_) origin_ = frame.arrival;
+        if (gap_to_leave_out_ && !history_.empty()) {
+            origin_ = frame.arrival - std::chrono::duration_cast<LinkClock::duration>(
+                                          std::chrono::duration<double>(history_.back().seconds));
+        }
+        gap_to_leave_out_ = false;
         // Times only go forward, which keeps the history sorted for the searches below
         // and the picture scrolling one way.
         double seconds = std::chrono::duration<double>(frame.arrival - *origin_).count();
@@ -69,8 +74,11 @@ void StripChart::append(std::span<const ReceivedFrame> frames) {
 void StripChart::clear() {
     history_.clear();
     origin_.reset();
+    gap_to_leave_out_ = false;
     redraw_all();
 }
+
+void StripChart::leave_out_gap() { gap_to_leave_out_ = true; }
 
 void StripChart::set_span(double seconds) {
     span_ = std::min(seconds, kept_seconds);

@@ -37,6 +37,10 @@ public:
     void append(std::span<const varnet::ReceivedFrame> frames);
     // Forgets every frame: the next one starts the time axis at 0 again.
     void clear();
+    // The next frame goes on where the last one stands on the time axis: the time
+    // between them, while nobody listened, is left out instead of scrolling the
+    // history away.
+    void leave_out_gap();
 
     // The seconds shown, at most the longest span.
     void set_span(double seconds);
@@ -93,6 +97,7 @@ private:
 
     std::deque<Sample> history_;
     std::optional<varnet::LinkClock::time_point> origin_;
+    bool gap_to_leave_out_ = false;
     double span_ = 10;
     std::array<bool, varnet::channel_count> shown_;
     QRect area_;

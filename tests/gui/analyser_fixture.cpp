@@ -44,4 +44,14 @@ QString AnalyserFixture::image_path(const QString& file_name) {
     return QDir(dir).filePath(file_name);
 }
 
+QString shown_text(const QAction& item) {
+    const QString text = item.text();
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
 }  // namespace varnet::testing

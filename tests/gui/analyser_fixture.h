@@ -14,6 +14,7 @@
 #include "app/window_set.h"
 #include "serial/simulated_transmitter.h"
 
+#include <QAction>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -80,5 +81,9 @@ protected:
     std::unique_ptr<WindowSet> windows;
     std::unique_ptr<SimulatedTransmitter> transmitter;
 };
+
+// An item's text as the menu shows it: the ampersands that mark access keys left out,
+// a doubled one shown once.
+QString shown_text(const QAction& item);
 
 }  // namespace varnet::testing

@@ -12,10 +12,12 @@
 #include "windows/channel_plot_window.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -399,7 +401,7 @@ TEST_F(ChannelPlotWindow, drawingDrainByDrainGivesThePictureDrawnAtOnce) {
     EXPECT_TRUE(shown_picture().image() == drain_by_drain.image());
 }
 
-TEST_F(ChannelPlotWindow, pauseFreezesThePlotAndStillReadsTheValues) {
+TEST_F(ChannelPlotWindow, pauseFreezesThePlotAndResumeKeepsItsHistory) {
     open_window();
     feed(frames(10, 1, [](int index, int) { return std::uint8_t(60 + 10 * index); }));
     const Picture before = shown_picture();
@@ -420,12 +422,14 @@ TEST_F(ChannelPlotWindow, pauseFreezesThePlotAndStillReadsTheValues) {
     EXPECT_EQ(plot_window().ui.PauseB->text(), "Pause");
     EXPECT_NE(analyser->link.frame_sinks[plot_sink].load(), nullptr);
     feed({frame_at(20, all_at(214))});
-    ASSERT_EQ(plot_window().plot().frames().size(), 1u) << "resumed, the plot starts over";
+    const std::deque<StripChart::Sample>& kept = plot_window().plot().frames();
+    ASSERT_EQ(kept.size(), 11u) << "resumed, the plot keeps what it had";
+    EXPECT_DOUBLE_EQ(kept.back().seconds, 9) << "the ten seconds paused are left out of the time axis";
     const Picture after = shown_picture();
     const auto drawn = after.extremes(StripChart::channel_colour(channel_count));
     ASSERT_TRUE(drawn);
-    EXPECT_NEAR(drawn->highest.y(), 100, after.row_percent()) << "a line from before the pause is left";
-    EXPECT_NEAR(drawn->lowest.y(), 100, after.row_percent()) << "a line from before the pause is left";
+    EXPECT_NEAR(drawn->highest.y(), 100, after.row_percent()) << "the frame after the pause is drawn";
+    EXPECT_NEAR(drawn->lowest.y(), -85, after.row_percent()) << "the line from before the pause is kept";
 }
 
 TEST_F(ChannelPlotWindow, thePointerReadsEveryShownChannelAtItsTime) {
@@ -448,13 +452,19 @@ TEST_F(ChannelPlotWindow, thePointerReadsEveryShownChannelAtItsTime) {
             EXPECT_TRUE(values.contains(expected)) << expected.toStdString() << " not in " << values.toStdString();
         }
     }
-    const QString before = plot_window().ui.ValuesLabel->text();
-    move_pointer_to(QPoint(2, 2));
-    EXPECT_EQ(plot_window().ui.ValuesLabel->text(), before) << "outside the plot area the values stay";
     static_cast<void>(QTest::qWaitFor([this] { return layout_faults(plot_window()).isEmpty(); }, 2000));
     const QStringList faults = layout_faults(plot_window());
     EXPECT_TRUE(faults.isEmpty()) << "the values are cut: " << faults.join("\n").toStdString();
     ASSERT_TRUE(plot_window().grab().save(image_path("channel-plot-values.png")));
+
+    // Values left standing would pass for those of a place the pointer no longer shows.
+    const QString hint = "Point at the plot to read the channels at that time.";
+    move_pointer_to(QPoint(2, 2));
+    EXPECT_EQ(plot_window().ui.ValuesLabel->text(), hint) << "outside the plot area";
+    point_at(3.5);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(plot_window().ui.Plot, &leave);
+    EXPECT_EQ(plot_window().ui.ValuesLabel->text(), hint) << "the pointer gone from the plot";
 }
 
 }  // namespace

@@ -10,8 +10,14 @@
 #include "windows/channel_assignment_window.h"
 
 #include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
+#include <set>
 
 namespace varnet::testing {
 namespace {
@@ -25,14 +31,14 @@ protected:
     }
     QAction* port_menu_item(const QString& caption) {
         for (QAction* item : open_port_menu()) {
-            if (item->text() == caption) return item;
+            if (shown_text(*item) == caption) return item;
         }
         return nullptr;
     }
     QStringList checked_ports() {
         QStringList checked;
         for (QAction* item : open_port_menu()) {
-            if (item->isChecked()) checked << item->text();
+            if (item->isChecked()) checked << shown_text(*item);
         }
         return checked;
     }
@@ -153,14 +159,8 @@ TEST_F(MainMenu, helpCommandsSetTheLanguageAndShowHelpModally) {
 
 TEST_F(MainMenu, viewMenuReachesParametersAndChannelAssignment) {
     start();
-    auto view_item = [this](const QString& caption) -> QAction* {
-        for (QAction* item : main_window().ui.View1->actions()) {
-            if (item->text() == caption) return item;
-        }
-        return nullptr;
-    };
-    QAction* parameters = view_item("Parameters");
-    QAction* assignment = view_item("Channel assignment");
+    auto* parameters = main_window().findChild<QAction*>("Parameters1");
+    auto* assignment = main_window().findChild<QAction*>("ChannelAssignment1");
     ASSERT_TRUE(parameters && assignment);
     EXPECT_EQ(modal_window_of([&] { parameters->trigger(); }), windows->parameters.get());
     EXPECT_EQ(modal_window_of([&] { assignment->trigger(); }), windows->channel_assignment.get());
@@ -185,6 +185,64 @@ TEST_F(MainMenu, quitClosesTheMainWindowAndReleasesThePort) {
     EXPECT_FALSE(main_window().isVisible());
     EXPECT_EQ(analyser->link.reader_thread, nullptr);
     EXPECT_FALSE(analyser->link.comm_handle.is_open());
+}
+
+// The access key of a menu item's text: the character after a single ampersand.
+std::optional<QChar> access_key(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return text[i + 1].toLower();
+        ++i;  // a doubled ampersand is only text
+    }
+    return std::nullopt;
+}
+
+// Every menu and every item reachable from the keyboard, each key once in its menu; the
+// items that open a dialog say so with an ellipsis.
+TEST_F(MainMenu, everyMenuAndItemHasItsOwnAccessKey) {
+    start();
+    const auto check_keys = [](const QString& where, const QList<QAction*>& items) {
+        std::set<QChar> used;
+        for (const QAction* item : items) {
+            if (item->isSeparator()) continue;
+            const std::optional<QChar> key = access_key(item->text());
+            EXPECT_TRUE(key) << where.toStdString() << ": " << item->text().toStdString();
+            if (key) EXPECT_TRUE(used.insert(*key).second) << where.toStdString() << ": " << item->text().toStdString();
+        }
+    };
+    check_keys("menu bar", main_window().ui.MainMenu1->actions());
+    for (QMenu* menu : {main_window().ui.File1, main_window().ui.COMN1, main_window().ui.View1,
+                        main_window().ui.Language1, main_window().ui.About1})
+        check_keys(menu->title(), menu->actions());
+    for (const char* dialog_item : {"Loadservo1", "Saveservoas1", "PrinterSetup1", "Print1", "RecordChannels1",
+                                    "ReplayRecording1", "Parameters1", "ChannelAssignment1"}) {
+        const auto* item = main_window().findChild<QAction*>(dialog_item);
+        ASSERT_NE(item, nullptr) << dialog_item;
+        EXPECT_TRUE(item->text().endsWith("…")) << item->text().toStdString();
+    }
+}
+
+// Each shortcut reaches its item from the main window. What the items do is tested with
+// the items themselves; here they are detached from their commands, which would open
+// dialogs or end the program.
+TEST_F(MainMenu, eachShortcutTriggersItsItem) {
+    start();
+    main_window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main_window()));
+    Ui::MainWindow& ui = main_window().ui;
+    const struct {
+        const char* keys;
+        QAction* item;
+    } cases[] = {{"Ctrl+O", ui.Loadservo1}, {"Ctrl+S", ui.Saveservo1}, {"Ctrl+Shift+S", ui.Saveservoas1},
+                 {"Ctrl+P", ui.Print1},     {"Ctrl+Q", ui.Quit1},      {"F1", ui.HelpinEnglish1}};
+    for (const auto& shortcut : cases) {
+        SCOPED_TRACE(shortcut.keys);
+        EXPECT_EQ(shortcut.item->shortcut(), QKeySequence(shortcut.keys)) << "shown in the menu beside the item";
+        QObject::disconnect(shortcut.item, &QAction::triggered, nullptr, nullptr);
+        QSignalSpy triggered(shortcut.item, &QAction::triggered);
+        QTest::keySequence(&main_window(), QKeySequence(shortcut.keys));
+        EXPECT_EQ(triggered.count(), 1);
+    }
 }
 
 }  // namespace

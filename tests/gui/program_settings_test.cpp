@@ -57,7 +57,7 @@ TEST_F(ProgramSettings, thePortChosenInTheMenuIsRememberedButNotTheSimulatedOne)
     emit main_window().ui.COMN1->aboutToShow();
     QAction* simulated = nullptr;
     for (QAction* item : main_window().ui.COMN1->actions()) {
-        if (item->text() == "Simulated transmitter") simulated = item;
+        if (shown_text(*item) == "Simulated transmitter") simulated = item;
     }
     ASSERT_NE(simulated, nullptr);
     simulated->trigger();

@@ -99,7 +99,7 @@ TEST_F(RecordingCommands, recordsEveryFrameOfTheChosenPortUntilTheItemIsChosenAg
     ASSERT_TRUE(commands->recording());
     EXPECT_TRUE(analyser->link.comm_open) << "the port opens for the recording";
     EXPECT_FALSE(analyser->monitoring);
-    EXPECT_EQ(item("RecordChannels1")->text(), "Stop recording");
+    EXPECT_EQ(shown_text(*item("RecordChannels1")), "Stop recording");
     EXPECT_TRUE(status_label()->isVisible());
     ASSERT_TRUE(wait_for_frames(25)) << status_label()->text().toStdString();
     EXPECT_TRUE(status_label()->text().startsWith("Recording 0:0")) << status_label()->text().toStdString();
@@ -109,14 +109,17 @@ TEST_F(RecordingCommands, recordsEveryFrameOfTheChosenPortUntilTheItemIsChosenAg
 
     item("RecordChannels1")->trigger();
     EXPECT_FALSE(commands->recording());
-    EXPECT_EQ(item("RecordChannels1")->text(), "Record channels...");
-    EXPECT_FALSE(status_label()->isVisible());
+    EXPECT_EQ(shown_text(*item("RecordChannels1")), "Record channels…");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 
     const RecordingReadResult read = read_recording_file(file.toStdString());
     ASSERT_TRUE(std::holds_alternative<Recording>(read)) << std::get<RecordingError>(read).message;
     const auto& frames = std::get<Recording>(read).frames;
     ASSERT_GE(static_cast<long long>(frames.size()), shown);
+    // Where it went, and all of it, stays in view for a while.
+    EXPECT_TRUE(status_label()->isVisible());
+    EXPECT_EQ(status_label()->text(),
+              QString("Recorded %1 frames in %2").arg(frames.size()).arg(QDir::toNativeSeparators(file)));
     for (std::size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         EXPECT_EQ(frames[i].length, channel_count);
@@ -140,7 +143,7 @@ TEST_F(RecordingCommands, aPortThatCannotOpenIsSaidAndNothingIsRecorded) {
 
     EXPECT_FALSE(commands->recording());
     EXPECT_FALSE(analyser->link.comm_open);
-    EXPECT_EQ(item("RecordChannels1")->text(), "Record channels...");
+    EXPECT_EQ(shown_text(*item("RecordChannels1")), "Record channels…");
     EXPECT_FALSE(QFile::exists(file));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().startsWith("Serial port: ")) << messages.front().toStdString();
@@ -158,7 +161,7 @@ TEST_F(RecordingCommands, aRemovedFolderStopsTheRecordingWithAMessage) {
 
     ASSERT_TRUE(QDir(folder).removeRecursively());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !commands->recording(); }, 5000));
-    EXPECT_EQ(item("RecordChannels1")->text(), "Record channels...");
+    EXPECT_EQ(shown_text(*item("RecordChannels1")), "Record channels…");
     EXPECT_FALSE(status_label()->isVisible());
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().startsWith("Record channels: ")) << messages.front().toStdString();
@@ -267,10 +270,10 @@ TEST_F(RecordingCommands, aReplayDrivesMonitorModeAndAnotherRecordingTakesItsPla
     EXPECT_EQ(commands->replay()->bar().windowTitle(), "Replay: full.csv");
 }
 
-// Paused, the port falls silent long before the recording's end; resumed, it plays on,
-// and at ten times the speed the ten seconds end in about one; at its end, without a
-// loop, the port stays silent and the controls rest.
-TEST_F(RecordingCommands, pauseAndSpeedReachTheReplayAndItsEndLeavesThePortSilent) {
+// Paused, the port falls silent and the status bar and the banner say "paused", not
+// that the signal failed; resumed, it plays on, and at ten times the speed the ten
+// seconds end in about one; at its end, without a loop, "Play again" starts it over.
+TEST_F(RecordingCommands, pauseResumeAndPlayAgainReachTheReplayAndSayWhereItStands) {
     start();
     answer_file_dialog(write_recording("long.csv", known_values, 500, 20));
     item("ReplayRecording1")->trigger();
@@ -280,22 +283,86 @@ TEST_F(RecordingCommands, pauseAndSpeedReachTheReplayAndItsEndLeavesThePortSilen
     const auto link_shows = [link_label](const char* state) {
         return QTest::qWaitFor([link_label, state] { return link_label->text().contains(state); }, 3000);
     };
+    const QLabel* banner = all_channels().ui.NoSignal_label;
+    const auto banner_text = [&] { return banner->isVisibleTo(&all_channels()) ? banner->text() : QString(); };
     ASSERT_TRUE(link_shows("live")) << link_label->text().toStdString();
     ReplayWindow& bar = commands->replay()->bar();
 
     QTest::mouseClick(bar.ui.PauseB, Qt::LeftButton);
-    EXPECT_TRUE(link_shows("no signal")) << link_label->text().toStdString();
+    EXPECT_EQ(bar.ui.PauseB->text(), "Resume");
+    EXPECT_TRUE(link_shows("paused")) << link_label->text().toStdString();
+    EXPECT_EQ(banner_text(), "PAUSED");
     EXPECT_FALSE(bar.ui.PositionLabel->text().startsWith("ended"));
     QTest::mouseClick(bar.ui.PauseB, Qt::LeftButton);
+    EXPECT_EQ(bar.ui.PauseB->text(), "Pause");
     EXPECT_TRUE(link_shows("live")) << link_label->text().toStdString();
+    EXPECT_EQ(banner_text(), "");
 
     bar.ui.SpeedBox->setValue(10);
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.ui.PositionLabel->text().startsWith("ended"); }, 6000))
         << bar.ui.PositionLabel->text().toStdString();
     EXPECT_EQ(bar.ui.PositionBar->value(), bar.ui.PositionBar->maximum());
-    EXPECT_FALSE(bar.ui.PauseB->isEnabled());
-    EXPECT_TRUE(link_shows("no signal")) << link_label->text().toStdString();
+    EXPECT_TRUE(bar.ui.PlayAgainB->isVisibleTo(&bar));
+    EXPECT_FALSE(bar.ui.PauseB->isVisibleTo(&bar));
+    EXPECT_TRUE(bar.ui.SpeedBox->isEnabled()) << "the speed holds for playing it again";
+    EXPECT_TRUE(link_shows("ended")) << link_label->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return banner_text() == "REPLAY ENDED"; }, 3000)) << banner_text().toStdString();
     EXPECT_TRUE(analyser->link.comm_open);
+    ASSERT_TRUE(bar.grab().save(image_path("replay-ended.png")));
+
+    QTest::mouseClick(bar.ui.PlayAgainB, Qt::LeftButton);
+    EXPECT_TRUE(link_shows("live")) << link_label->text().toStdString();
+    EXPECT_TRUE(analyser->monitoring);
+    EXPECT_EQ(analyser->link.port_name, commands->replay()->port());
+    EXPECT_FALSE(bar.ui.PositionLabel->text().startsWith("ended"));
+    EXPECT_FALSE(bar.ui.PlayAgainB->isVisibleTo(&bar));
+    EXPECT_EQ(bar.ui.SpeedBox->value(), 10);
+}
+
+// The replay is a source like the others: it takes over from a port open in MONITOR or
+// in MANUAL mode, and another port takes over from it; the status bar names each
+// source rather than its device.
+TEST_F(RecordingCommands, aReplayTakesOverFromAnOpenPortAndAnotherPortFromIt) {
+    start();
+    const auto simulator_item = [this]() -> QAction* {
+        emit main_window().ui.COMN1->aboutToShow();
+        for (QAction* candidate : main_window().ui.COMN1->actions()) {
+            if (shown_text(*candidate) == "Simulated transmitter") return candidate;
+        }
+        return nullptr;
+    };
+    const QLabel* link_label = windows->monitor->link_label;
+    ASSERT_NE(simulator_item(), nullptr);
+    simulator_item()->trigger();
+    answer_file_dialog(write_recording("known.csv", known_values, 50, 20));
+    for (const bool in_monitor : {true, false}) {
+        SCOPED_TRACE(in_monitor ? "from MONITOR" : "from MANUAL");
+        press_mode_button();
+        ASSERT_TRUE(analyser->link.comm_open) << messages.join("\n").toStdString();
+        if (!in_monitor) press_mode_button();
+        ASSERT_EQ(analyser->monitoring, in_monitor);
+        EXPECT_TRUE(link_label->text().startsWith("Simulated transmitter  |")) << link_label->text().toStdString();
+
+        item("ReplayRecording1")->trigger();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        ASSERT_FALSE(commands->replay()->port().empty());
+        EXPECT_EQ(analyser->link.port_name, commands->replay()->port());
+        EXPECT_TRUE(analyser->link.comm_open);
+        EXPECT_EQ(analyser->monitoring, in_monitor);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return link_label->text().startsWith("Replay: known.csv  |  live"); }, 3000))
+            << link_label->text().toStdString();
+
+        simulator_item()->trigger();
+        ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return commands->replay()->port().empty(); }, 2000));
+        EXPECT_EQ(analyser->link.port_name, analyser->simulated_cable.port());
+        EXPECT_TRUE(analyser->link.comm_open);
+        EXPECT_EQ(analyser->monitoring, in_monitor);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return link_label->text().startsWith("Simulated transmitter  |  live"); }, 3000))
+            << link_label->text().toStdString();
+        if (in_monitor) press_mode_button();
+    }
+    analyser->simulated_cable.stop();
 }
 
 TEST_F(RecordingCommands, theReplaysPortItemShowsItsWindowAndAnotherPortEndsIt) {
@@ -303,7 +370,15 @@ TEST_F(RecordingCommands, theReplaysPortItemShowsItsWindowAndAnotherPortEndsIt) 
     answer_file_dialog(write_recording("known.csv", known_values, 10, 20));
     item("ReplayRecording1")->trigger();
     ASSERT_FALSE(commands->replay()->port().empty());
-    commands->replay()->bar().close();
+    ReplayWindow& bar = commands->replay()->bar();
+    EXPECT_TRUE(bar.windowFlags().testFlag(Qt::Tool)) << "raising the main window would bury it";
+    EXPECT_EQ(bar.parentWidget(), &main_window());
+    bar.close();
+    QAction* view_item = item("ReplayWindow1");
+    ASSERT_TRUE(view_item && view_item->isEnabled());
+    view_item->trigger();
+    EXPECT_TRUE(bar.isVisible());
+    bar.close();
 
     emit main_window().ui.COMN1->aboutToShow();
     for (QAction* candidate : main_window().ui.COMN1->actions()) {
@@ -315,7 +390,8 @@ TEST_F(RecordingCommands, theReplaysPortItemShowsItsWindowAndAnotherPortEndsIt) 
     main_window().ui.COM21->trigger();
     EXPECT_TRUE(QTest::qWaitFor([&] { return commands->replay()->port().empty(); }, 2000));
     EXPECT_EQ(analyser->link.port_name, "COM2");
-    EXPECT_FALSE(commands->replay()->bar().isVisible());
+    EXPECT_FALSE(bar.isVisible());
+    EXPECT_FALSE(view_item->isEnabled()) << "no replay to show";
 }
 
 TEST_F(RecordingCommands, theViewItemShowsTheChannelPlot) {

@@ -51,10 +51,7 @@ protected:
     // Started and opened from the View menu, as a user does.
     void open_window() {
         start();
-        QAction* item = nullptr;
-        for (QAction* action : main_window().ui.View1->actions()) {
-            if (action->text() == "Servo load") item = action;
-        }
+        auto* item = main_window().findChild<QAction*>("ServoLoad1");
         ASSERT_TRUE(item) << "no Servo load item in the View menu";
         item->trigger();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&load_window()));

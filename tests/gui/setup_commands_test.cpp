@@ -97,14 +97,14 @@ protected:
         for (QAction* item : main_window().ui.File1->actions()) {
             if (item == main_window().ui.Saveservoas1) in_list = true;
             if (item == main_window().ui.PrinterSetup1) break;
-            if (in_list && item != main_window().ui.Saveservoas1 && !item->isSeparator()) captions << item->text();
+            if (in_list && item != main_window().ui.Saveservoas1 && !item->isSeparator()) captions << shown_text(*item);
         }
         return captions;
     }
 
     QAction* recent_item(const QString& caption) const {
         for (QAction* item : main_window().ui.File1->actions()) {
-            if (item->text() == caption) return item;
+            if (shown_text(*item) == caption) return item;
         }
         ADD_FAILURE() << "no recent item " << caption.toStdString();
         return nullptr;

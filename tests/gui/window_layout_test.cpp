@@ -70,15 +70,6 @@ ReplayWindow& replay_bar_part_way(const RecordingCommands& recording) {
     return bar;
 }
 
-// The View menu's item with `caption`.
-QAction* view_item(const MainWindow& window, const QString& caption) {
-    for (QAction* item : window.ui.View1->actions()) {
-        if (item->text() == caption) return item;
-    }
-    ADD_FAILURE() << "no item " << caption.toStdString() << " in the View menu";
-    return nullptr;
-}
-
 // The modal windows are shown modelessly here: their layout is the same, and the test
 // goes on while they are up.
 std::vector<WindowCase> every_window(WindowSet& set) {
@@ -90,14 +81,14 @@ std::vector<WindowCase> every_window(WindowSet& set) {
          [w] { w->channel_assignment->show(); return static_cast<QWidget*>(w->channel_assignment.get()); }},
         {"all-channels", [w] { w->all_channels->show(); return static_cast<QWidget*>(w->all_channels.get()); }},
         {"all-channels-no-signal",
-         [w] { w->all_channels->show_no_signal(true); return static_cast<QWidget*>(w->all_channels.get()); }},
+         [w] { w->all_channels->show_banner(AllChannelsWindow::Banner::ended); return static_cast<QWidget*>(w->all_channels.get()); }},
         {"help", [w] { w->help->show(); return static_cast<QWidget*>(w->help.get()); }},
         {"geometry", [w] { w->main->ui.GeomB->click(); return static_cast<QWidget*>(w->geometry.get()); }},
         {"multi-servos",
          [w] { w->main->ui.Multiservo1->trigger(); return static_cast<QWidget*>(w->multi_servo.get()); }},
         {"servo-load",
          [w] {
-             if (QAction* item = view_item(*w->main, "Servo load")) item->trigger();
+             if (auto* item = w->main->findChild<QAction*>("ServoLoad1")) item->trigger();
              return static_cast<QWidget*>(w->servo_load.get());
          }},
         {"channel-plot",

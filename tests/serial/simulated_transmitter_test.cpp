@@ -138,6 +138,28 @@ TEST(SimulatedTransmitter, feedsTheReaderAndEndsWhenTheReaderCloses) {
     EXPECT_EQ(transmitter.wait(), SimulatedTransmitter::End::reader_gone);
 }
 
+// The program's own simulator: a port given up for a while (for a replay) and opened
+// again streams again, however often.
+TEST(SimulatedTransmitter, outlivingItsReadersFeedsEachReaderThatComes) {
+    TransmitterSettings settings;
+    settings.fixed_values = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    settings.outlive_readers = true;
+    SimulatedTransmitter transmitter(settings);
+    const auto failure = transmitter.start();
+    ASSERT_FALSE(failure) << *failure;
+    for (int reader = 1; reader <= 3; ++reader) {
+        SCOPED_TRACE("reader " + std::to_string(reader));
+        SerialLink link;
+        ChannelTable table;
+        link.port_name = transmitter.port_path();
+        const auto open_failure = open_port(link, table);
+        ASSERT_FALSE(open_failure) << open_failure->message;
+        EXPECT_TRUE(eventually([&] { return !table.frame_wanted.load() && table.chan_raw[11].load() == 12; }));
+        close_port(link);
+    }
+    EXPECT_EQ(transmitter.stop(), SimulatedTransmitter::End::stopped);
+}
+
 TEST(SimulatedTransmitter, stopsWhenAskedBeforeAnyReaderCame) {
     SimulatedTransmitter transmitter({});
     const auto failure = transmitter.start();

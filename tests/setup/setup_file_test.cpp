@@ -111,6 +111,8 @@ TEST(SetupReader, refusesEachBadFileWithOneMessageNamingFileAndValue) {
          "FILE: horizontal offset (linkage.hoff) must be a number; the file has null"},
         {"a number too large for a double", setup_with(R"("linkage": {"lc": 1e999})"),
          "FILE: servo arm length (linkage.lc) is a number too large to read"},
+        {"a number too large in a list of one's own", setup_with(good_linkage + R"(, "extra": [0, {"a": [1e999]}])"),
+         "FILE: member extra[1].a[0] is a number too large to read"},
         {"arm too long", setup_with(R"("linkage": {"lc": 1000, "lg": 30, "abc": 90, "ag": 90, "lv": 100, "hoff": 200, )"
                                     R"("voff": 0, "torq": 40})"),
          "FILE: servo arm length (linkage.lc) must be 3 to 120 mm; the file has 1000"},

@@ -111,7 +111,7 @@ bool SetupDocument::write_setup(const QString& file) {
     ServoSetup setup = analyser_.current_setup();
     if (setup.name.empty()) setup.name = QFileInfo(file).completeBaseName().toStdString();
     if (const auto failure = save_setup_file(as_path(file), setup)) {
-        messages_.show_message(QString::fromStdString(*failure) +
+        messages_.show_message(QString::fromStdString(failure->message) +
                                    "\n\nThe setup is not saved: choose another place with \"Save servo as\".",
                                save_caption);
         return false;

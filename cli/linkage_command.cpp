@@ -284,15 +284,20 @@ std::variant<LinkageRequest, std::string> parse_request(std::span<const std::str
     return request;
 }
 
+// Prints the message and returns the exit status: 2 for a setup refused, whether the
+// file's or the one to save, 1 for a file that could not be read or written.
+int report(const SetupError& error, std::ostream& err) {
+    err << "varnet linkage: " << error.message << '\n';
+    return error.kind == SetupErrorKind::invalid ? 2 : 1;
+}
+
 // The setup to start from: the file's, else that of the built-in parameters. Or the exit
 // status, after the message, when the file cannot be read or is invalid.
 std::variant<ServoSetup, int> starting_setup(const LinkageRequest& request, std::ostream& err) {
     if (!request.setup_file) return setup_of(request.params, ServoSetup{}.channel);
     auto read = read_setup_file(*request.setup_file);
     if (auto* setup = std::get_if<ServoSetup>(&read)) return std::move(*setup);
-    const SetupError& error = std::get<SetupError>(read);
-    err << "varnet linkage: " << error.message << '\n';
-    return error.kind == SetupErrorKind::cannot_read ? 1 : 2;
+    return report(std::get<SetupError>(read), err);
 }
 
 // Writes the request's geometry over `base`, which keeps the rest (name, notes, scale,
@@ -303,14 +308,7 @@ std::optional<int> save_setup(const LinkageRequest& request, ServoSetup base, st
     setup.notes = std::move(base.notes);
     setup.unknown_members = std::move(base.unknown_members);
     setup.load = base.load;
-    if (auto fault = check_setup(setup)) {
-        err << "varnet linkage: cannot save " << *request.save_file << ": " << *fault << '\n';
-        return 2;
-    }
-    if (auto failure = save_setup_file(*request.save_file, setup)) {
-        err << "varnet linkage: " << *failure << '\n';
-        return 1;
-    }
+    if (auto failure = save_setup_file(*request.save_file, setup)) return report(*failure, err);
     return std::nullopt;
 }
 

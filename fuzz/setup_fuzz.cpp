@@ -28,7 +28,10 @@ varnet::SetupReadResult read(std::string_view text) {
 
 void require_sound_message(const varnet::SetupError& error) {
     require(error.kind == varnet::SetupErrorKind::invalid, "text that was read is never 'cannot read'");
-    require(error.message.starts_with(std::string(label) + ": "), "the message names the file");
+    // "fuzz.vservo: servo arm length (linkage.lc) ..." or "fuzz.vservo is empty".
+    const bool names_file =
+        error.message.starts_with(std::string(label) + ": ") || error.message.starts_with(std::string(label) + " ");
+    require(names_file, "the message names the file");
     require(error.message.size() > label.size() + 2, "the message says what is wrong");
     require(error.message.find('\n') == std::string::npos, "the message is one line");
 }

@@ -19,23 +19,37 @@ namespace varnet {
 namespace {
 
 using setup_detail::Json;
+using setup_detail::JsonFault;
+using setup_detail::JsonFaultKind;
 
 // What makes a setup unreadable, thrown from deep in the reader and caught once where
 // the message gets the file's name: reading is all or nothing.
 struct SetupFault {
     std::string text;
+    // A fault of the file as a whole reads "FILE is empty"; one of a member reads
+    // "FILE: servo arm length (linkage.lc) is missing".
+    bool of_whole_file;
 };
 
-[[noreturn]] void refuse(std::string text) { throw SetupFault{std::move(text)}; }
+[[noreturn]] void refuse(std::string text) { throw SetupFault{std::move(text), false}; }
+[[noreturn]] void refuse_file(std::string text) { throw SetupFault{std::move(text), true}; }
+
+// Whose value a message quotes: the file's when reading, the setup's when saving.
+constexpr std::string_view in_file = "the file";
+constexpr std::string_view in_setup = "the setup";
 
 struct ValueRange {
     double min;
     double max;
-    std::string_view unit;  // after each number in messages; empty for a plain factor
+    std::string_view unit;  // after the range in messages; empty for a plain factor
 };
 
+// Each member carries the words the program's windows use for its value, so that a
+// message names what the person knows from the screen, and the member's path beside
+// them says where to look in the file.
 struct LinkageMember {
     std::string_view key;
+    std::string_view words;
     double SetupLinkage::*field;
     LinkageParameter LinkageParameters::*parameter;
     ValueRange range;
@@ -52,35 +66,61 @@ constexpr ValueRange widened(ValueRange bar, const LinkageParameter& steps) {
 // bars (a rest-angle bar's -40 to 40 stands for 130 to 50 degrees), and below them the
 // shorter arms that the Parameters window steps down to.
 constexpr std::array linkage_members{
-    LinkageMember{"lc", &SetupLinkage::lc, &LinkageParameters::lc, widened({5, 120, "mm"}, start_parameters.lc)},
-    LinkageMember{"lg", &SetupLinkage::lg, &LinkageParameters::lg, widened({5, 120, "mm"}, start_parameters.lg)},
-    LinkageMember{"abc", &SetupLinkage::abc, &LinkageParameters::abc, {50, 130, "degrees"}},
-    LinkageMember{"ag", &SetupLinkage::ag, &LinkageParameters::ag, {50, 130, "degrees"}},
-    LinkageMember{"lv", &SetupLinkage::lv, &LinkageParameters::lv, {10, 300, "mm"}},
-    LinkageMember{"hoff", &SetupLinkage::hoff, &LinkageParameters::hoff, {30, 500, "mm"}},
-    LinkageMember{"voff", &SetupLinkage::voff, &LinkageParameters::voff, {-100, 100, "mm"}},
-    LinkageMember{"torq", &SetupLinkage::torq, &LinkageParameters::torq, {1, 150, "N.cm"}},
+    LinkageMember{"lc", "servo arm length", &SetupLinkage::lc, &LinkageParameters::lc,
+                  widened({5, 120, "mm"}, start_parameters.lc)},
+    LinkageMember{"lg", "control horn length", &SetupLinkage::lg, &LinkageParameters::lg,
+                  widened({5, 120, "mm"}, start_parameters.lg)},
+    LinkageMember{"abc", "servo arm rest angle", &SetupLinkage::abc, &LinkageParameters::abc, {50, 130, "degrees"}},
+    LinkageMember{"ag", "control horn rest angle", &SetupLinkage::ag, &LinkageParameters::ag, {50, 130, "degrees"}},
+    LinkageMember{"lv", "control surface length", &SetupLinkage::lv, &LinkageParameters::lv, {10, 300, "mm"}},
+    LinkageMember{"hoff", "horizontal offset", &SetupLinkage::hoff, &LinkageParameters::hoff, {30, 500, "mm"}},
+    LinkageMember{"voff", "vertical offset", &SetupLinkage::voff, &LinkageParameters::voff, {-100, 100, "mm"}},
+    LinkageMember{"torq", "servo torque", &SetupLinkage::torq, &LinkageParameters::torq, {1, 150, "N.cm"}},
 };
-// A value of the air load's inputs, and what it must be in words.
+// A value of the air load's inputs, named as the Servo load window labels it, and what
+// it must be in words.
 struct LoadMember {
     std::string_view key;
+    std::string_view words;
     double AirLoadInputs::*field;
     bool required;  // the others take their usual values when absent
     bool (*accepts)(double);
-    std::string_view unit;
     std::string_view rule;
 };
 
 constexpr std::array load_members{
-    LoadMember{"speed_kmh", &AirLoadInputs::speed_kmh, true, [](double v) { return v >= 0; }, "km/h", "0 or more"},
-    LoadMember{"span_mm", &AirLoadInputs::span_mm, true, [](double v) { return v >= 0; }, "mm", "0 or more"},
+    LoadMember{"speed_kmh", "airspeed", &AirLoadInputs::speed_kmh, true, [](double v) { return v >= 0; },
+               "0 km/h or more"},
+    LoadMember{"span_mm", "surface span", &AirLoadInputs::span_mm, true, [](double v) { return v >= 0; },
+               "0 mm or more"},
     // Thinner than at 9,000 m or denser than in arctic cold at sea level is a mistake.
-    LoadMember{"density", &AirLoadInputs::density, false, [](double v) { return v >= 0.3 && v <= 1.5; }, "kg/m3",
-               "between 0.3 and 1.5 kg/m3"},
-    LoadMember{"hinge_factor", &AirLoadInputs::hinge_factor, false, [](double v) { return v > 0; }, "",
-               "greater than 0"},
-    LoadMember{"safety_factor", &AirLoadInputs::safety_factor, false, [](double v) { return v > 0; }, "",
-               "greater than 0"},
+    LoadMember{"density", "air density", &AirLoadInputs::density, false,
+               [](double v) { return v >= 0.3 && v <= 1.5; }, "0.3 to 1.5 kg/m3"},
+    LoadMember{"hinge_factor", "hinge-moment factor", &AirLoadInputs::hinge_factor, false,
+               [](double v) { return v > 0; }, "greater than 0"},
+    LoadMember{"safety_factor", "safety factor", &AirLoadInputs::safety_factor, false,
+               [](double v) { return v > 0; }, "greater than 0"},
+};
+
+// The members outside the linkage and the air load, by the object that holds them (""
+// for the top), with their words.
+struct OtherMember {
+    std::string_view object;
+    std::string_view key;
+    std::string_view words;
+};
+
+constexpr std::array other_members{
+    OtherMember{"", "format", "file format"},
+    OtherMember{"", "version", "file version"},
+    OtherMember{"", "name", "setup name"},
+    OtherMember{"", "notes", "setup notes"},
+    OtherMember{"", "linkage", "servo linkage"},
+    OtherMember{"", "view", "drawing settings"},
+    OtherMember{"", "monitor", "monitor settings"},
+    OtherMember{"", "load", "Servo load inputs"},
+    OtherMember{"view", "scale", "drawing scale"},
+    OtherMember{"monitor", "channel", "monitored channel"},
 };
 
 constexpr ValueRange scale_range{start_parameters.scale.min, start_parameters.scale.max, ""};
@@ -88,31 +128,61 @@ constexpr ValueRange channel_range{1, channel_count, ""};
 constexpr std::size_t name_max_characters = 200;
 constexpr std::size_t notes_max_characters = 10'000;
 
-// The members this program reads, by the object that holds them ("" for the top).
-bool is_known_member(std::string_view object, std::string_view key) {
-    constexpr std::array<std::string_view, 8> top{"format", "version", "name",    "notes",
-                                                  "linkage", "view",   "monitor", "load"};
-    if (object.empty()) return std::find(top.begin(), top.end(), key) != top.end();
-    if (object == "linkage") {
-        return std::any_of(linkage_members.begin(), linkage_members.end(),
-                           [&](const LinkageMember& m) { return m.key == key; });
-    }
-    if (object == "load") {
-        return std::any_of(load_members.begin(), load_members.end(), [&](const LoadMember& m) { return m.key == key; });
-    }
-    return (object == "view" && key == "scale") || (object == "monitor" && key == "channel");
+template <class Members>
+std::string_view words_among(const Members& members, std::string_view key) {
+    const auto found = std::find_if(members.begin(), members.end(), [&](const auto& m) { return m.key == key; });
+    return found == members.end() ? std::string_view{} : found->words;
 }
 
-std::string with_unit(double value, const ValueRange& range) {
-    return format_shortest(value) + (range.unit.empty() ? "" : " ") + std::string(range.unit);
+// What the windows call a member of `object` ("" for the top); empty for a member this
+// program does not read.
+std::string_view words_for(std::string_view object, std::string_view key) {
+    if (object == "linkage") return words_among(linkage_members, key);
+    if (object == "load") return words_among(load_members, key);
+    const auto found = std::find_if(other_members.begin(), other_members.end(),
+                                    [&](const OtherMember& m) { return m.object == object && m.key == key; });
+    return found == other_members.end() ? std::string_view{} : found->words;
 }
 
-void check_range(std::string_view path, double value, const ValueRange& range) {
-    if (!std::isfinite(value)) refuse("member '" + std::string(path) + "' is not a finite number");
-    if (value < range.min || value > range.max) {
-        refuse("member '" + std::string(path) + "' is " + with_unit(value, range) + "; it must lie between " +
-               format_shortest(range.min) + " and " + with_unit(range.max, range));
-    }
+bool is_known_member(std::string_view object, std::string_view key) { return !words_for(object, key).empty(); }
+
+std::string path_of(std::string_view object, std::string_view key) {
+    return object.empty() ? std::string(key) : std::string(object) + "." + std::string(key);
+}
+
+// "servo arm length (linkage.lc)"; "member extra[1].a" for one this program does not read.
+std::string named(std::string_view path) {
+    const auto dot = path.find('.');
+    const std::string_view object = dot == std::string_view::npos ? std::string_view{} : path.substr(0, dot);
+    const std::string_view key = dot == std::string_view::npos ? path : path.substr(dot + 1);
+    const std::string_view words = words_for(object, key);
+    if (words.empty()) return "member " + std::string(path);
+    return std::string(words) + " (" + std::string(path) + ")";
+}
+
+std::string named(std::string_view object, std::string_view key) { return named(path_of(object, key)); }
+
+std::string value_words(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "infinity" : "-infinity";
+    return format_shortest(value);
+}
+
+[[noreturn]] void refuse_value(std::string_view object, std::string_view key, std::string_view rule, double value,
+                               std::string_view holder) {
+    refuse(named(object, key) + " must be " + std::string(rule) + "; " + std::string(holder) + " has " +
+           value_words(value));
+}
+
+std::string range_words(const ValueRange& range) {
+    return format_shortest(range.min) + " to " + format_shortest(range.max) +
+           (range.unit.empty() ? "" : " " + std::string(range.unit));
+}
+
+void check_range(std::string_view object, std::string_view key, double value, const ValueRange& range,
+                 std::string_view holder) {
+    if (std::isfinite(value) && value >= range.min && value <= range.max) return;
+    refuse_value(object, key, range_words(range), value, holder);
 }
 
 // Unicode characters, counted as the letters a person sees in a name rather than bytes.
@@ -121,130 +191,131 @@ std::size_t characters_in(std::string_view utf8) {
         std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-void check_text(std::string_view path, const std::string& text, std::size_t max_characters) {
+void check_text(std::string_view key, const std::string& text, std::size_t max_characters, std::string_view holder) {
     try {
         static_cast<void>(Json(text).dump());
     } catch (const nlohmann::json::exception&) {
-        refuse("member '" + std::string(path) + "' is not UTF-8 text");
+        refuse(named("", key) + " is not UTF-8 text");
     }
     if (const std::size_t length = characters_in(text); length > max_characters) {
-        refuse("member '" + std::string(path) + "' is " + std::to_string(length) + " characters long; at most " +
-               std::to_string(max_characters) + " are allowed");
+        refuse(named("", key) + " must be at most " + std::to_string(max_characters) + " characters; " +
+               std::string(holder) + " has " + std::to_string(length));
     }
 }
 
-void check_load_value(const LoadMember& m, double value) {
-    const std::string path = "load." + std::string(m.key);
-    if (!std::isfinite(value)) refuse("member '" + path + "' is not a finite number");
-    if (!m.accepts(value)) {
-        refuse("member '" + path + "' is " + with_unit(value, {0, 0, m.unit}) + "; it must be " + std::string(m.rule));
-    }
+void check_load_value(const LoadMember& m, double value, std::string_view holder) {
+    if (std::isfinite(value) && m.accepts(value)) return;
+    refuse_value("load", m.key, m.rule, value, holder);
 }
 
-void check_values(const ServoSetup& setup) {
-    check_text("name", setup.name, name_max_characters);
-    check_text("notes", setup.notes, notes_max_characters);
+void check_values(const ServoSetup& setup, std::string_view holder) {
+    check_text("name", setup.name, name_max_characters, holder);
+    check_text("notes", setup.notes, notes_max_characters, holder);
     for (const LinkageMember& m : linkage_members) {
-        check_range("linkage." + std::string(m.key), setup.linkage.*m.field, m.range);
+        check_range("linkage", m.key, setup.linkage.*m.field, m.range, holder);
     }
-    check_range("view.scale", setup.scale, scale_range);
-    check_range("monitor.channel", setup.channel, channel_range);
+    check_range("view", "scale", setup.scale, scale_range, holder);
+    check_range("monitor", "channel", setup.channel, channel_range, holder);
     if (setup.load) {
-        for (const LoadMember& m : load_members) check_load_value(m, (*setup.load).*m.field);
+        for (const LoadMember& m : load_members) check_load_value(m, (*setup.load).*m.field, holder);
     }
 }
 
-std::string a_type_name(const Json& value) {
-    const std::string name = value.is_number() ? "number" : value.type_name();
-    if (name == "null") return name;
-    return (name == "object" || name == "array" ? "an " : "a ") + name;
+// What a member must hold, and how a message says so.
+struct ValueKind {
+    bool (Json::*holds)() const noexcept;
+    std::string_view words;
+};
+
+constexpr ValueKind number_kind{&Json::is_number, "a number"};
+constexpr ValueKind whole_number_kind{&Json::is_number_integer, "a whole number"};
+constexpr ValueKind text_kind{&Json::is_string, "text"};
+constexpr ValueKind group_kind{&Json::is_object, "a group in braces { }"};
+
+// What a member holds, as a person sees it in the file: a number as it is written there.
+std::string found_words(const Json& value) {
+    if (value.is_string()) return "text";
+    if (value.is_array()) return "a list in brackets [ ]";
+    if (value.is_object()) return std::string(group_kind.words);
+    return value.dump();
 }
 
-std::string path_of(std::string_view object, std::string_view key) {
-    return object.empty() ? std::string(key) : std::string(object) + "." + std::string(key);
-}
-
-// A member of the given kind ("a number", "text", "an object"), or null when it is absent.
-template <class IsKind>
-const Json* member(const Json& object, std::string_view parent, std::string_view key, IsKind is_kind,
-                   std::string_view kind) {
+// The member of the given kind, or null when it is absent.
+const Json* member(const Json& object, std::string_view parent, std::string_view key, const ValueKind& kind) {
     const auto found = object.find(key);
     if (found == object.end()) return nullptr;
-    if (!is_kind(*found)) {
-        refuse("member '" + path_of(parent, key) + "' must be " + std::string(kind) + ", not " + a_type_name(*found));
+    if (!((*found).*kind.holds)()) {
+        refuse(named(parent, key) + " must be " + std::string(kind.words) + "; the file has " +
+               found_words(*found));
     }
     return &*found;
 }
 
-const Json* number_member(const Json& object, std::string_view parent, std::string_view key) {
-    return member(object, parent, key, [](const Json& v) { return v.is_number(); }, "a number");
-}
-
-const Json* text_member(const Json& object, std::string_view key) {
-    return member(object, "", key, [](const Json& v) { return v.is_string(); }, "text");
-}
-
-const Json* object_member(const Json& object, std::string_view key) {
-    return member(object, "", key, [](const Json& v) { return v.is_object(); }, "an object");
-}
-
-const Json& required(const Json* value, std::string_view path) {
-    if (value == nullptr) refuse("member '" + std::string(path) + "' is missing");
+const Json& required(const Json* value, std::string_view parent, std::string_view key) {
+    if (value == nullptr) refuse(named(parent, key) + " is missing");
     return *value;
+}
+
+// Whatever else is wrong with such a file, what helps is to pick another.
+[[noreturn]] void refuse_other_file(std::string_view why) {
+    refuse_file("is not a servo setup file" + std::string(why) + "; choose a " + std::string(setup_file_extension) +
+                " file saved by Varnet");
 }
 
 // Format and version first: a newer file may differ in everything else, and then the
 // useful message is that a newer program wrote it.
 void check_format_and_version(const Json& document) {
-    if (!document.is_object()) refuse("the file holds " + a_type_name(document) + ", not a servo setup");
-    const Json& format = required(text_member(document, "format"), "format");
-    if (format.get<std::string>() != setup_format_name) {
-        refuse("member 'format' is not \"" + std::string(setup_format_name) + "\"; this is not a servo setup");
+    if (!document.is_object()) refuse_other_file("");
+    const auto format = document.find("format");
+    if (format == document.end()) refuse_other_file(": its " + named("format") + " is missing");
+    if (!format->is_string() || format->get<std::string>() != setup_format_name) {
+        refuse_other_file(": its " + named("format") + " is not \"" + std::string(setup_format_name) + "\"");
     }
-    const Json& version = required(number_member(document, "", "version"), "version");
-    if (!version.is_number_integer()) refuse("member 'version' must be a whole number");
+    const Json& version = required(member(document, "", "version", whole_number_kind), "", "version");
     const bool newer = version.is_number_unsigned() ? version.get<std::uint64_t>() > setup_format_version
                                                     : version.get<std::int64_t>() > setup_format_version;
     if (newer) {
-        refuse("a newer Varnet wrote this file (setup version " + version.dump() + "); this program reads version " +
-               std::to_string(setup_format_version) + ": open it with a newer Varnet");
+        refuse_file("was written by a newer Varnet (file version " + version.dump() + "; this one reads version " +
+                    std::to_string(setup_format_version) + "): open it with a newer Varnet");
     }
-    if (version.get<std::int64_t>() < 1) refuse("member 'version' is " + version.dump() + "; versions start at 1");
+    if (version.get<std::int64_t>() < 1) {
+        refuse(named("version") + " must be 1 or more; the file has " + version.dump());
+    }
 }
 
-// A whole channel number; a fraction or a number beyond int is refused by its range.
+// A whole channel number; a number beyond int is refused by its range.
 int channel_of(const Json& value) {
-    if (!value.is_number_integer()) refuse("member 'monitor.channel' must be a whole number");
     const double channel = value.get<double>();
-    check_range("monitor.channel", channel, channel_range);
+    check_range("monitor", "channel", channel, channel_range, in_file);
     return static_cast<int>(channel);
 }
 
 AirLoadInputs load_of(const Json& object) {
     AirLoadInputs load;
     for (const LoadMember& m : load_members) {
-        const Json* value = number_member(object, "load", m.key);
-        if (m.required) value = &required(value, path_of("load", m.key));
+        const Json* value = member(object, "load", m.key, number_kind);
+        if (m.required) value = &required(value, "load", m.key);
         if (value != nullptr) load.*m.field = value->get<double>();
     }
     return load;
 }
 
 void read_members(const Json& document, ServoSetup& setup) {
-    if (const Json* name = text_member(document, "name")) setup.name = name->get<std::string>();
-    if (const Json* notes = text_member(document, "notes")) setup.notes = notes->get<std::string>();
-    const Json& linkage = required(object_member(document, "linkage"), "linkage");
+    if (const Json* name = member(document, "", "name", text_kind)) setup.name = name->get<std::string>();
+    if (const Json* notes = member(document, "", "notes", text_kind)) setup.notes = notes->get<std::string>();
+    const Json& linkage = required(member(document, "", "linkage", group_kind), "", "linkage");
     for (const LinkageMember& m : linkage_members) {
-        const std::string path = path_of("linkage", m.key);
-        setup.linkage.*m.field = required(number_member(linkage, "linkage", m.key), path).get<double>();
+        const Json& value = required(member(linkage, "linkage", m.key, number_kind), "linkage", m.key);
+        setup.linkage.*m.field = value.get<double>();
     }
-    if (const Json* view = object_member(document, "view")) {
-        if (const Json* scale = number_member(*view, "view", "scale")) setup.scale = scale->get<double>();
+    if (const Json* view = member(document, "", "view", group_kind)) {
+        if (const Json* scale = member(*view, "view", "scale", number_kind)) setup.scale = scale->get<double>();
     }
-    if (const Json* monitor = object_member(document, "monitor")) {
-        if (const Json* channel = number_member(*monitor, "monitor", "channel")) setup.channel = channel_of(*channel);
+    if (const Json* monitor = member(document, "", "monitor", group_kind)) {
+        const Json* channel = member(*monitor, "monitor", "channel", whole_number_kind);
+        if (channel != nullptr) setup.channel = channel_of(*channel);
     }
-    if (const Json* load = object_member(document, "load")) setup.load = load_of(*load);
+    if (const Json* load = member(document, "", "load", group_kind)) setup.load = load_of(*load);
 }
 
 // The members of `document` this program does not read, in the order the writer puts
@@ -267,11 +338,51 @@ Json unknown_members_of(const Json& document) {
     return unknown;
 }
 
+// What a person can mend in a file that is damaged where `JsonFault::place` says.
+std::string_view damage_words(JsonFaultKind kind) {
+    switch (kind) {
+    case JsonFaultKind::cut_short: return "it ends before the setup does; it may have been cut short";
+    case JsonFaultKind::more_after_end: return "more text follows the setup's closing brace }";
+    case JsonFaultKind::not_utf8: return "the text there is not UTF-8; save the file as UTF-8";
+    case JsonFaultKind::bad_quoted_text:
+        return "a text in quotes is not closed, or holds a line break or a backslash that it may not";
+    case JsonFaultKind::bad_number: return "a number there is written wrongly";
+    case JsonFaultKind::bad_word:
+        return "a word stands where a value should: a number, text in quotes, true, false or null";
+    case JsonFaultKind::misplaced_sign:
+    default: return "a comma, colon, quote or bracket is missing or out of place";
+    }
+}
+
+[[noreturn]] void refuse_damaged(const JsonFault& fault) {
+    switch (fault.kind) {
+    case JsonFaultKind::member_twice: refuse(named(fault.member) + " appears twice; keep only one of them");
+    case JsonFaultKind::number_too_large: refuse(named(fault.member) + " is a number too large to read");
+    case JsonFaultKind::too_deep:
+        refuse_file("nests brackets and braces more than " + std::to_string(setup_detail::max_json_depth) +
+                    " deep, which no servo setup does");
+    default: refuse_file("is damaged at " + fault.place + ": " + std::string(damage_words(fault.kind)));
+    }
+}
+
+// The text from its first sign on: past the byte order mark that the JSON library
+// allows, and past blanks.
+std::string_view significant_text(std::string_view text) {
+    constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+    if (text.starts_with(byte_order_mark)) text.remove_prefix(byte_order_mark.size());
+    const auto first = text.find_first_not_of(" \t\r\n");
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
 Json document_of(std::string_view text) {
-    if (text.empty()) refuse("the file is empty");
-    if (text.size() > setup_file_max_bytes) refuse("the file is larger than 1 MiB; a servo setup is never that large");
+    if (text.size() > setup_file_max_bytes) refuse_other_file(": it is larger than 1 MiB");
+    const std::string_view start = significant_text(text);
+    if (start.empty()) refuse_file("is empty");
+    // Every setup opens with a brace. Any other file, a table or a picture, is not one,
+    // and where the JSON library stumbled in it would only puzzle.
+    if (start.front() != '{') refuse_other_file("");
     auto parsed = setup_detail::parse_json_strictly(text);
-    if (auto* fault = std::get_if<std::string>(&parsed)) refuse(std::move(*fault));
+    if (const auto* fault = std::get_if<JsonFault>(&parsed)) refuse_damaged(*fault);
     return std::get<Json>(std::move(parsed));
 }
 
@@ -279,7 +390,7 @@ ServoSetup setup_of_document(const Json& document) {
     check_format_and_version(document);
     ServoSetup setup;
     read_members(document, setup);
-    check_values(setup);
+    check_values(setup, in_file);
     const Json unknown = unknown_members_of(document);
     if (!unknown.empty()) setup.unknown_members = unknown.dump();
     return setup;
@@ -342,7 +453,8 @@ SetupReadResult parse_setup(std::string_view text, std::string_view file_label) 
     try {
         return setup_of_document(document_of(text));
     } catch (const SetupFault& fault) {
-        return SetupError{SetupErrorKind::invalid, one_line(std::string(file_label) + ": " + fault.text)};
+        const std::string joint = fault.of_whole_file ? " " : ": ";
+        return SetupError{SetupErrorKind::invalid, one_line(std::string(file_label) + joint + fault.text)};
     }
 }
 
@@ -368,7 +480,7 @@ SetupReadResult read_setup_file(const std::filesystem::path& file) {
 
 std::optional<std::string> check_setup(const ServoSetup& setup) {
     try {
-        check_values(setup);
+        check_values(setup, in_setup);
     } catch (const SetupFault& fault) {
         return fault.text;
     }
@@ -395,11 +507,13 @@ std::string setup_text(const ServoSetup& setup) {
     return document.dump(2) + "\n";
 }
 
-std::optional<std::string> save_setup_file(const std::filesystem::path& file, const ServoSetup& setup) {
+std::optional<SetupError> save_setup_file(const std::filesystem::path& file, const ServoSetup& setup) {
     const std::string name = display_name(file);
-    if (auto fault = check_setup(setup)) return "did not save " + name + ": " + *fault;
+    if (auto fault = check_setup(setup)) {
+        return SetupError{SetupErrorKind::invalid, one_line("cannot save " + name + ": " + *fault)};
+    }
     if (auto failure = setup_detail::replace_file_contents(file, setup_text(setup))) {
-        return "could not save " + name + ": " + *failure;
+        return SetupError{SetupErrorKind::cannot_write, one_line("could not save " + name + ": " + *failure)};
     }
     return std::nullopt;
 }

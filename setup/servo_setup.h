@@ -55,14 +55,17 @@ struct ServoSetup {
 };
 
 enum class SetupErrorKind {
-    cannot_read,  // missing, a folder, no permission, a read error
-    invalid,      // not valid JSON, a member missing, of the wrong type, out of range, too large, newer version
+    cannot_read,   // missing, a folder, no permission, a read error
+    invalid,       // not a setup file, damaged, a member missing, of the wrong type, out of range, newer version
+    cannot_write,  // a save that failed on the disk: no such folder, no permission, the disk full
 };
 
 struct SetupError {
     SetupErrorKind kind;
-    // One line for a person: names the file, the member (or line and column) and what is
-    // wrong.
+    // One line for a person, in the words of the program's windows: names the file, then
+    // the value by its window's name with the member in brackets, or the line and column,
+    // and what is wrong: "wing.vservo: servo arm length (linkage.lc) must be 3 to 120 mm;
+    // the file has 1000", "notes.csv is not a servo setup file; choose ...".
     std::string message;
 };
 
@@ -74,19 +77,20 @@ SetupReadResult read_setup_file(const std::filesystem::path& file);
 // The same checks on text already read; `file_label` names it in messages.
 SetupReadResult parse_setup(std::string_view text, std::string_view file_label);
 
-// What the reader would refuse in this setup, as "member 'linkage.lc' ...": a value out
-// of range or not finite, a name or notes too long, a channel out of 1 to 12. Nothing
-// when the setup can be saved and read back.
+// What the reader would refuse in this setup, in the reader's words ("servo arm length
+// (linkage.lc) must be 3 to 120 mm; the setup has 200"): a value out of range or not
+// finite, a name or notes too long or not UTF-8, a channel out of 1 to 12. Nothing when
+// the setup can be saved and read back.
 std::optional<std::string> check_setup(const ServoSetup& setup);
 
 // The file's text for a setup: members in a fixed order, unknown members kept.
 std::string setup_text(const ServoSetup& setup);
 
 // Writes a temporary file in the target's folder, flushes it to disk and renames it over
-// the target, so that the old file is never lost. On failure, a setup that check_setup
-// refuses included, returns a message for a person that names the file and says why;
-// the old file is then as it was.
-std::optional<std::string> save_setup_file(const std::filesystem::path& file, const ServoSetup& setup);
+// the target, so that the old file is never lost. On failure says why, naming the file:
+// "cannot save FILE: ..." (invalid) for a setup that check_setup refuses, "could not save
+// FILE: ..." (cannot_write) when the disk refused; the old file is then as it was.
+std::optional<SetupError> save_setup_file(const std::filesystem::path& file, const ServoSetup& setup);
 
 // The setup that describes these parameters (name, notes and unknown members empty).
 ServoSetup setup_of(const LinkageParameters& params, int channel);

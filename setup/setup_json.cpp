@@ -10,11 +10,11 @@ namespace varnet::setup_detail {
 namespace {
 
 struct StrictnessFault {
-    std::string text;
+    JsonFault fault;
 };
 
 // Follows the parser's events to refuse a repeated member or a deep nesting as soon as
-// it is read, and to name a repeated member by its path.
+// it is read, and to know where in the document the parser is when a fault is found.
 class StrictnessWatch {
 public:
     bool operator()(int, Json::parse_event_t event, const Json& parsed) {
@@ -29,6 +29,19 @@ public:
         return true;
     }
 
+    // The outermost object or array is closed: what follows it can only be surplus.
+    bool document_ended() const { return started_ && levels_.empty(); }
+
+    // The member or element whose value is being read: "linkage.lc", "extra[2]".
+    std::string reading_path() const {
+        if (levels_.empty()) return {};
+        const Level& innermost = levels_.back();
+        const std::string outer = enclosing_path(levels_.size() - 1);
+        // An element's place is counted once its value is read; this one's is not yet.
+        if (innermost.is_array) return outer + "[" + std::to_string(innermost.elements) + "]";
+        return joined(outer, innermost.member);
+    }
+
 private:
     struct Level {
         bool is_array;
@@ -39,10 +52,9 @@ private:
 
     void enter(bool is_array) {
         count_element();
-        if (levels_.size() >= max_json_depth) {
-            throw StrictnessFault{"the JSON nests deeper than " + std::to_string(max_json_depth) + " levels"};
-        }
+        if (levels_.size() >= max_json_depth) throw StrictnessFault{{JsonFaultKind::too_deep, {}, {}}};
         levels_.push_back({is_array, {}, {}, 0});
+        started_ = true;
     }
 
     void count_element() {
@@ -52,26 +64,28 @@ private:
     void take_key(std::string key) {
         Level& level = levels_.back();
         if (!level.keys.insert(key).second) {
-            throw StrictnessFault{"member '" + path_to(key) + "' appears twice; keep only one of them"};
+            throw StrictnessFault{{JsonFaultKind::member_twice, {}, joined(enclosing_path(levels_.size() - 1), key)}};
         }
         level.member = std::move(key);
     }
 
-    // "linkage.lc", "extra[2].x": the enclosing members and elements, then `key`.
-    std::string path_to(const std::string& key) const {
-        std::string path;
-        for (std::size_t i = 0; i < levels_.size(); ++i) {
-            const Level& level = levels_[i];
-            if (level.is_array) {
-                path += "[" + std::to_string(level.elements - 1) + "]";
-            } else if (i + 1 < levels_.size()) {
-                path += (path.empty() ? "" : ".") + level.member;
-            }
-        }
+    static std::string joined(const std::string& path, const std::string& key) {
         return path + (path.empty() ? "" : ".") + key;
     }
 
+    // "linkage", "extra[2]": the members and elements that hold the first `depth` levels'
+    // contents, each level's element or member being the one begun last.
+    std::string enclosing_path(std::size_t depth) const {
+        std::string path;
+        for (std::size_t i = 0; i < depth; ++i) {
+            const Level& level = levels_[i];
+            path = level.is_array ? path + "[" + std::to_string(level.elements - 1) + "]" : joined(path, level.member);
+        }
+        return path;
+    }
+
     std::vector<Level> levels_;
+    bool started_ = false;
 };
 
 // Line and column, from 1, of the byte at `position` (from 1, as the JSON library counts).
@@ -83,34 +97,34 @@ std::string line_and_column(std::string_view text, std::size_t position) {
     return "line " + std::to_string(line) + ", column " + std::to_string(before - line_start + 1);
 }
 
-// The JSON library's own words for the fault, without its code and position, and with
-// any byte of the file that is not printable ASCII shown as '?', so that the message
-// stays one readable line.
-std::string reason_of(const nlohmann::json::exception& fault) {
-    std::string_view what = fault.what();
-    if (const auto code_end = what.find("] "); code_end != std::string_view::npos) what.remove_prefix(code_end + 2);
-    if (what.starts_with("parse error")) {
-        if (const auto colon = what.find(": "); colon != std::string_view::npos) what.remove_prefix(colon + 2);
-    }
-    std::string reason(what);
-    std::replace_if(reason.begin(), reason.end(), [](char c) { return c < 0x20 || c > 0x7e; }, '?');
-    return reason;
+// The JSON library tells its faults apart only in its English words, which have stayed
+// the same through its versions; the tests of the setup reader hold each kind to them.
+JsonFaultKind kind_of(const nlohmann::json::parse_error& fault, std::string_view text, const StrictnessWatch& watch) {
+    if (fault.byte > text.size()) return JsonFaultKind::cut_short;
+    if (watch.document_ended()) return JsonFaultKind::more_after_end;
+    const std::string_view what = fault.what();
+    if (what.find("ill-formed UTF-8") != std::string_view::npos) return JsonFaultKind::not_utf8;
+    if (what.find("invalid string") != std::string_view::npos) return JsonFaultKind::bad_quoted_text;
+    if (what.find("invalid number") != std::string_view::npos) return JsonFaultKind::bad_number;
+    if (what.find("invalid literal") != std::string_view::npos) return JsonFaultKind::bad_word;
+    return JsonFaultKind::misplaced_sign;
 }
 
 }  // namespace
 
-std::variant<Json, std::string> parse_json_strictly(std::string_view text) {
+std::variant<Json, JsonFault> parse_json_strictly(std::string_view text) {
     StrictnessWatch watch;
     try {
         return Json::parse(text, [&watch](int depth, Json::parse_event_t event, Json& parsed) {
             return watch(depth, event, parsed);
         });
     } catch (const StrictnessFault& fault) {
-        return fault.text;
+        return fault.fault;
     } catch (const nlohmann::json::parse_error& fault) {
-        return "not valid JSON at " + line_and_column(text, fault.byte) + " (" + reason_of(fault) + ")";
-    } catch (const nlohmann::json::exception& fault) {
-        return "not valid JSON (" + reason_of(fault) + ")";
+        return JsonFault{kind_of(fault, text, watch), line_and_column(text, fault.byte), {}};
+    } catch (const nlohmann::json::out_of_range&) {
+        // The one fault of a text spelled right: a number beyond a double's range.
+        return JsonFault{JsonFaultKind::number_too_large, {}, watch.reading_path()};
     }
 }
 

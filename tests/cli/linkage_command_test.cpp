@@ -323,6 +323,7 @@ TEST(LinkageCommand, aBadSetupFileGivesItsStatusAndOneLineNamingFileAndReason) {
         << R"({"format": "varnet servo setup", "version": 1, "linkage": {"lc": 200, "lg": 30, "abc": 90, )"
         << R"("ag": 90, "lv": 100, "hoff": 200, "voff": 0, "torq": 40}})";
     std::ofstream(folder / "newer.vservo") << R"({"format": "varnet servo setup", "version": 3})";
+    std::ofstream(folder / "channels.csv") << "# time,ch1,ch2\n0,1500,1500\n";
     struct Case {
         const char* name;
         std::string file;
@@ -330,11 +331,14 @@ TEST(LinkageCommand, aBadSetupFileGivesItsStatusAndOneLineNamingFileAndReason) {
         std::string reason;
     };
     const Case cases[] = {
-        {"missing", (folder / "missing.vservo").string(), 1, "no such file"},
-        {"a folder", folder.path().string(), 1, "folder"},
-        {"not JSON", (folder / "broken.vservo").string(), 2, "not valid JSON"},
-        {"out of range", (folder / "too-long.vservo").string(), 2, "'linkage.lc' is 200 mm"},
-        {"newer", (folder / "newer.vservo").string(), 2, "newer Varnet"},
+        {"missing", (folder / "missing.vservo").string(), 1, ": there is no such file"},
+        {"a folder", folder.path().string(), 1, ": it is a folder, not a setup file"},
+        {"cut short", (folder / "broken.vservo").string(), 2, " is damaged at line 1, column 59: it ends before"},
+        {"out of range", (folder / "too-long.vservo").string(), 2,
+         ": servo arm length (linkage.lc) must be 3 to 120 mm; the file has 200"},
+        {"newer", (folder / "newer.vservo").string(), 2, " was written by a newer Varnet"},
+        {"a table of channel values", (folder / "channels.csv").string(), 2,
+         " is not a servo setup file; choose a .vservo file saved by Varnet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,8 +346,7 @@ TEST(LinkageCommand, aBadSetupFileGivesItsStatusAndOneLineNamingFileAndReason) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-        EXPECT_NE(r.err.find(c.file), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.file + c.reason), std::string::npos) << r.err;
     }
 }
 
@@ -403,8 +406,9 @@ TEST(LinkageCommand, aSetupThatCannotBeSavedGivesItsStatusAndNoTable) {
     const std::string file = (folder / "wing.vservo").string();
     const Case cases[] = {
         {"a length no window can set", {"linkage", "--lc", "200", "--save-setup", file, "--angle", "60"}, 2,
-         "cannot save " + file + ": member 'linkage.lc' is 200 mm"},
-        {"a name too long", {"linkage", "--name", std::string(201, 'n'), "--save-setup", file}, 2, "'name'"},
+         "cannot save " + file + ": servo arm length (linkage.lc) must be 3 to 120 mm; the setup has 200\n"},
+        {"a name too long", {"linkage", "--name", std::string(201, 'n'), "--save-setup", file}, 2,
+         "cannot save " + file + ": setup name (name) must be at most 200 characters; the setup has 201\n"},
         {"a folder that does not exist",
          {"linkage", "--save-setup", (folder / "missing" / "wing.vservo").string(), "--angle", "60"}, 1,
          "could not save " + (folder / "missing" / "wing.vservo").string()},

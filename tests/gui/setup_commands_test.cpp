@@ -177,8 +177,9 @@ TEST_F(SetupCommands, aBadFileChangesNothingAndNamesTheFile) {
         const char* name;
         QString file;
     } cases[] = {
-        {"not JSON", write_file("broken.vservo", "{ \"format\": ")},
+        {"cut short", write_file("broken.vservo", "{ \"format\": ")},
         {"a value out of range", write_file("far.vservo", QByteArray(aileron_text).replace("\"lc\": 22.5", "\"lc\": 5000"))},
+        {"a table of channel values", write_file("channels.csv", "# time,ch1,ch2\n0,1500,1500\n")},
         {"missing", files.filePath("gone.vservo")},
     };
     for (const auto& bad : cases) {
@@ -187,9 +188,12 @@ TEST_F(SetupCommands, aBadFileChangesNothingAndNamesTheFile) {
         dialog_answers = {bad.file};
         main_window().ui.Loadservo1->trigger();
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].startsWith("Load servo: ")) << messages[0].toStdString();
-        EXPECT_TRUE(messages[0].contains(QFileInfo(bad.file).fileName())) << messages[0].toStdString();
-        EXPECT_TRUE(messages[0].endsWith("The servo setup in use is unchanged.")) << messages[0].toStdString();
+        // The reader's own line, which names the file, as `varnet linkage` prints it too.
+        const auto read = read_setup_file(bad.file.toStdString());
+        ASSERT_TRUE(std::holds_alternative<SetupError>(read));
+        const QString line = QString::fromStdString(std::get<SetupError>(read).message);
+        EXPECT_TRUE(line.contains(QFileInfo(bad.file).fileName())) << line.toStdString();
+        EXPECT_EQ(messages[0], "Load servo: " + line + "\n\nThe servo setup in use is unchanged.");
         EXPECT_EQ(linkage_values(analyser->parameters()), before);
         EXPECT_EQ(analyser->monitored_channel(), 1);
         EXPECT_EQ(main_window().windowTitle(), caption_before);

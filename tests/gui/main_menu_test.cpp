@@ -207,7 +207,9 @@ TEST_F(MainMenu, everyMenuAndItemHasItsOwnAccessKey) {
             if (item->isSeparator()) continue;
             const std::optional<QChar> key = access_key(item->text());
             EXPECT_TRUE(key) << where.toStdString() << ": " << item->text().toStdString();
-            if (key) EXPECT_TRUE(used.insert(*key).second) << where.toStdString() << ": " << item->text().toStdString();
+            if (key) {
+                EXPECT_TRUE(used.insert(*key).second) << where.toStdString() << ": " << item->text().toStdString();
+            }
         }
     };
     check_keys("menu bar", main_window().ui.MainMenu1->actions());

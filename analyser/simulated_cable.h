@@ -11,6 +11,10 @@ namespace varnet {
 
 class SimulatedTransmitter;
 
+// What the menus and the status bar call it: its device is new at every run and means
+// nothing to a user.
+inline constexpr const char* simulated_transmitter_name = "Simulated transmitter";
+
 class SimulatedCable {
 public:
     SimulatedCable();

@@ -55,8 +55,10 @@ MonitorController::MonitorController(Analyser& analyser, MainWindow& window, All
 }
 
 QString MonitorController::port_text() const {
-    const auto named = port_captions_.find(analyser_.link.port_name);
-    return named != port_captions_.end() ? named->second : QString::fromStdString(analyser_.link.port_name);
+    const std::string& port = analyser_.link.port_name;
+    if (!port.empty() && port == analyser_.simulated_cable.port()) return simulated_transmitter_name;
+    const auto named = port_captions_.find(port);
+    return named != port_captions_.end() ? named->second : QString::fromStdString(port);
 }
 
 void MonitorController::name_port(const std::string& port, const QString& caption) {
@@ -162,6 +164,8 @@ void MonitorController::create_link_status() {
     link_label->setAutoFillBackground(true);
     window_.statusBar()->setAutoFillBackground(true);
     window_.statusBar()->addWidget(link_label, 1);
+    // The window keeps the size of its layout: a grip to make it larger would mislead.
+    window_.statusBar()->setSizeGripEnabled(false);
     // The controls stand in fixed places: the window grows by the bar's height so that
     // the area holding them keeps its size.
     window_.resize(window_.width(), window_.height() + window_.statusBar()->sizeHint().height());

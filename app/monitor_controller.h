@@ -52,7 +52,7 @@ public:
     void show_link();
 
     // What the status bar calls `port` from now on, where its device path would mean
-    // nothing to a user: the simulated transmitter, a replay.
+    // nothing to a user: a replay. The simulated transmitter is named without asking.
     void name_port(const std::string& port, const QString& caption);
 
     // A source silent on purpose is not a failing cable: while paused or at its end, the

@@ -10,6 +10,7 @@
 #include "widgets/message_box.h"
 
 #include <QActionGroup>
+#include <QMenu>
 
 #include <algorithm>
 #include <array>
@@ -18,7 +19,6 @@ namespace varnet {
 
 namespace {
 
-constexpr const char* simulated_transmitter_caption = "Simulated transmitter";
 constexpr const char* simulated_transmitter_item = "&Simulated transmitter";
 
 // The dynamic part of the COMx menu remembers the port each item stands for.
@@ -86,7 +86,6 @@ QString PortMenu::item_port(QAction* item) {
     }
     const QString simulated = QString::fromStdString(analyser_.simulated_cable.port());
     item->setProperty(port_property, simulated);
-    monitor_.name_port(analyser_.simulated_cable.port(), simulated_transmitter_caption);
     return simulated;
 }
 
@@ -129,9 +128,15 @@ void PortMenu::list_more_ports() {
     if (!current_listed) entries.push_back({current, current});
     entries.push_back({simulated, simulated_transmitter_item});
 
-    more_port_items_.push_back(window_.ui.COMN1->addSeparator());
+    // Under the classic ports, above what the menu offers besides ports.
+    QMenu& menu = *window_.ui.COMN1;
+    const QList<QAction*> fixed_items = menu.actions();
+    const qsizetype last_classic = fixed_items.indexOf(window_.ui.COM61);
+    QAction* before = last_classic + 1 < fixed_items.size() ? fixed_items[last_classic + 1] : nullptr;
+    more_port_items_.push_back(menu.insertSeparator(before));
     for (const Entry& entry : entries) {
-        QAction* item = window_.ui.COMN1->addAction(entry.caption);
+        auto* item = new QAction(entry.caption, &menu);
+        menu.insertAction(before, item);
         item->setCheckable(true);
         item->setProperty(port_property, entry.port);
         group_->addAction(item);

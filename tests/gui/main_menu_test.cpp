@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -102,15 +103,22 @@ TEST_F(MainMenu, portMenuListsThePortsPresentEachTimeItOpensAndKeepsTheChoice) {
     EXPECT_EQ(analyser->link.port_name, "/dev/ttyUSB0");
     present.pop_back();  // and pulled out again: the choice stays, and stays listed
     EXPECT_EQ(checked_ports(), QStringList{"/dev/ttyUSB0"});
+    // The ports stand together under the classic ones, the replay's command below them.
+    QAction* serial_port = port_menu_item("/dev/ttyS0");
+    const QList<QAction*> items = main_window().ui.COMN1->actions();
+    EXPECT_EQ(items.indexOf(serial_port), items.indexOf(main_window().ui.COM61) + 2);
+    EXPECT_EQ(items.back()->objectName(), "ReplayRecording1");
 }
 
 TEST_F(MainMenu, portCannotChangeOnceOpened) {
     std::string port_in_use;
     ASSERT_FALSE(analyser->simulated_cable.start());
-    analyser->link.port_name = port_in_use = analyser->simulated_cable.port();
+    analyser->link.port_name = port_in_use = analyser->simulated_cable.port();  // as --simulate leaves it
     start();
     QTest::mouseClick(main_window().ui.MonManB, Qt::LeftButton);
     ASSERT_TRUE(analyser->link.comm_open);
+    const QString link_line = windows->monitor->link_label->text();
+    EXPECT_TRUE(link_line.startsWith("Simulated transmitter  |")) << "not its device: " << link_line.toStdString();
     for (bool back_in_manual : {false, true}) {
         if (back_in_manual) QTest::mouseClick(main_window().ui.MonManB, Qt::LeftButton);
         messages.clear();

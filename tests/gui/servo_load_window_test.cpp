@@ -136,6 +136,32 @@ TEST_F(ServoLoadWindow, followsTheTransmitterInMonitor) {
     expect_pose_of(servo_angle);
 }
 
+// The manual bar reaches 124 %, past the travel the peak is taken over: the line for
+// the pose then says why it may need more than the peak.
+TEST_F(ServoLoadWindow, aPoseBeyondTheTravelSaysThePeakLeavesItOut) {
+    open_window();
+    load_window().ui.SpeedBox->setValue(150);
+    for (const int bar : {-56, -45, 30, 56}) {
+        SCOPED_TRACE("bar at " + std::to_string(bar));
+        main_window().ui.SB_servoman->setValue(bar);
+        const QString pose = load_window().ui.PoseLabel->text();
+        EXPECT_EQ(pose.contains("beyond ±100 %, the travel the peak is taken over"), std::abs(bar) > 45)
+            << pose.toStdString();
+    }
+}
+
+// Temperatures come to a tenth of a degree, as the weather gives them.
+TEST_F(ServoLoadWindow, theAtmosphereTakesATenthOfADegree) {
+    open_window();
+    load_window().ui.AtmosphereRadio->click();
+    load_window().ui.AltitudeBox->setValue(800);
+    load_window().ui.TemperatureBox->setValue(8.5);
+    EXPECT_DOUBLE_EQ(load_window().ui.TemperatureBox->value(), 8.5);
+    EXPECT_NEAR(analyser->load_inputs().density, standard_atmosphere_density(800, 8.5), 0.0005);
+    EXPECT_GT(std::abs(standard_atmosphere_density(800, 8.5) - standard_atmosphere_density(800, 8)), 0.001)
+        << "the case cannot tell 8.5 from 8";
+}
+
 TEST_F(ServoLoadWindow, tellsAWeakServoFromAStrongOne) {
     open_window();
     const struct {
@@ -166,6 +192,10 @@ TEST_F(ServoLoadWindow, tellsAWeakServoFromAStrongOne) {
                 .arg(fixed(peak.servo_torque_needed_ncm, 1), fixed(peak.command_percent, 0))))
             << load_window().ui.PeakLabel->text().toStdString();
     }
+    // A longer text grows the window once its layout has run.
+    static_cast<void>(QTest::qWaitFor([this] { return layout_faults(load_window()).isEmpty(); }, 2000));
+    const QStringList faults = layout_faults(load_window());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     ASSERT_TRUE(load_window().grab().save(image_path("servo-load-weak-and-strong.png")));
 }
 

@@ -13,6 +13,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -220,11 +221,14 @@ TEST_F(MainMenu, everyMenuAndItemHasItsOwnAccessKey) {
             }
         }
     };
-    check_keys("menu bar", main_window().ui.MainMenu1->actions());
-    for (QMenu* menu : {main_window().ui.File1, main_window().ui.COMN1, main_window().ui.View1,
-                        main_window().ui.Language1, main_window().ui.About1})
-        check_keys(menu->title(), menu->actions());
-    for (const char* dialog_item : {"Loadservo1", "Saveservoas1", "PrinterSetup1", "Print1", "RecordChannels1",
+    for (const QMenuBar* bar : {main_window().ui.MainMenu1, windows->parameters->ui.MainMenu1,
+                                windows->channel_assignment->ui.MainMenu1}) {
+        check_keys(bar->window()->objectName() + " menu bar", bar->actions());
+        for (const QAction* title : bar->actions()) {
+            if (title->menu()) check_keys(title->menu()->title(), title->menu()->actions());
+        }
+    }
+    for (const char* dialog_item : {"Loadservo1", "Saveservoas1", "PrinterSetup1", "RecordChannels1",
                                     "ReplayRecording1", "Parameters1", "ChannelAssignment1"}) {
         const auto* item = main_window().findChild<QAction*>(dialog_item);
         ASSERT_NE(item, nullptr) << dialog_item;

@@ -44,6 +44,22 @@ void MainWindow::connect_controls() {
     connect(ui.E1, &QAction::triggered, this, &MainWindow::choose_english);
     connect(ui.About2, &QAction::triggered, this, &MainWindow::show_about);
     connect(ui.Contact1, &QAction::triggered, this, &MainWindow::show_contact);
+    // Both pictures are in this window, so on the same screen: the first to tell resizes
+    // them all, and the other then finds its picture at the screen's ratio.
+    for (ImageBox* picture : {ui.Image1, ui.Image2})
+        connect(picture, &ImageBox::screenRatioChanged, this, &MainWindow::draw_at_screen_ratio);
+}
+
+void MainWindow::draw_at_screen_ratio(double ratio) {
+    analyser_.images.set_main_window_ratio(ratio);
+    // Nothing drawn yet: the first refresh draws at the new ratio.
+    if (!analyser_.chart.chart_ready) return;
+    // The chart is rebuilt, which erases its trace as the Redraw button does: a window
+    // changes screens too seldom to keep it. The sweep moves the servo; it goes back.
+    const double servo_angle = analyser_.pose.servo_angle;
+    rebuild_chart();
+    analyser_.pose.servo_angle = servo_angle;
+    refresh();
 }
 
 void MainWindow::on_activated() {

@@ -73,6 +73,8 @@ protected:
 
 private:
     void connect_controls();
+    // The pictures drawn again at the ratio of the screen the window shows on.
+    void draw_at_screen_ratio(double ratio);
     // The rest pose for the parameters: the torque read-out follows, and the scroll bar
     // goes back to the centre, last, since that may refresh at once.
     void lay_out_rest_pose();

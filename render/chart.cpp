@@ -18,13 +18,17 @@ constexpr int torque_zero_above_bottom = 25;
 // travel.
 
 // The input percent is the one the solver's read-outs show, (90 - angle) x 1/45 x 100.
-int input_percent(double servo_angle) { return pixel(input_signal(servo_angle).percent); }
-int surface_percent(double surf_angle) { return pixel(-surf_angle * one_45th * 100.0); }
-int torque_percent(double torque_ratio) { return pixel(torque_ratio * 0.5 * 200.0); }
+double input_percent(double servo_angle) { return input_signal(servo_angle).percent; }
+double surface_percent(double surf_angle) { return -surf_angle * one_45th * 100.0; }
+double torque_percent(double torque_ratio) { return torque_ratio * 0.5 * 200.0; }
 
-int chart_x(const ChartState& chart, int x_percent) { return chart.chart_org_x + x_percent; }
-int surface_y(const ChartState& chart, int y_percent) { return chart.chart_height - chart.chart_org_y - y_percent; }
-int torque_y(const ChartState& chart, int t_percent) {
+// Percents are cut toward zero before the origin is added, as the chart has always placed
+// them: to whole percents for the markers, to the picture's resolution for the curves.
+double chart_x(const ChartState& chart, double x_percent) { return chart.chart_org_x + x_percent; }
+double surface_y(const ChartState& chart, double y_percent) {
+    return chart.chart_height - chart.chart_org_y - y_percent;
+}
+double torque_y(const ChartState& chart, double t_percent) {
     return chart.chart_height - torque_zero_above_bottom - t_percent;
 }
 
@@ -39,10 +43,12 @@ constexpr ChartLine chart_grid[] = {
     {-125, 0, 125, 0},      {-125, -100, 125, -100}, {-125, 100, 125, 100},
 };
 
+// One device pixel a curve and step: a step of the sweep moves less than a quarter percent,
+// so at a finer resolution the curves keep as few gaps as at one pixel a percent.
 void plot_curve_points(const ChartState& chart, Canvas& canvas, const CharacteristicPoint& point) {
-    const int x = chart_x(chart, input_percent(point.servo_angle));
-    canvas.set_pixel(x, surface_y(chart, surface_percent(point.surf_angle)), clGreen);
-    canvas.set_pixel(x, torque_y(chart, torque_percent(point.torque_ratio)), clBlue);
+    const double x = chart_x(chart, canvas.resolved(input_percent(point.servo_angle)));
+    canvas.set_pixel(x, surface_y(chart, canvas.resolved(surface_percent(point.surf_angle))), clGreen);
+    canvas.set_pixel(x, torque_y(chart, canvas.resolved(torque_percent(point.torque_ratio))), clBlue);
 }
 
 }  // namespace
@@ -75,10 +81,10 @@ void draw_chart_markers(ChartState& chart, Canvas& canvas, const LinkageState& p
         draw_dot(canvas, clSilver, chart_x(chart, chart.mark_x), surface_y(chart, chart.mark_y));
         draw_dot(canvas, clSilver, chart_x(chart, chart.mark_x), torque_y(chart, chart.mark_torque));
     }
-    chart.mark_x = input_percent(pose.servo_angle);
-    chart.mark_y = surface_percent(pose.surf_angle);
+    chart.mark_x = pixel(input_percent(pose.servo_angle));
+    chart.mark_y = pixel(surface_percent(pose.surf_angle));
     draw_dot(canvas, clRed, chart_x(chart, chart.mark_x), surface_y(chart, chart.mark_y));
-    chart.mark_torque = torque_percent(pose.torque_ratio);
+    chart.mark_torque = pixel(torque_percent(pose.torque_ratio));
     draw_dot(canvas, clRed, chart_x(chart, chart.mark_x), torque_y(chart, chart.mark_torque));
 }
 

@@ -10,8 +10,8 @@ namespace {
 constexpr double ruler_tick_length = 6.0;
 
 void draw_line(Canvas& canvas, double x1, double y1, double x2, double y2) {
-    canvas.move_to(pixel(x1), pixel(y1));
-    canvas.line_to(pixel(x2), pixel(y2));
+    canvas.move_to(x1, y1);
+    canvas.line_to(x2, y2);
 }
 
 // Ten centimetres at the drawing scale, for a screen of `resolution` dots per inch.
@@ -44,16 +44,16 @@ void draw_grid(Canvas& canvas) {
 void draw_mechanism(Canvas& canvas, const LinkageState& s) {
     const double height = canvas.height();
     canvas.set_pen_color(s.linkage_error ? clRed : clBlack);
-    canvas.move_to(pixel(s.servo_x), pixel(height - s.servo_y));
-    canvas.line_to(pixel(s.arm_tip_x), pixel(height - s.arm_tip_y));
+    canvas.move_to(s.servo_x, height - s.servo_y);
+    canvas.line_to(s.arm_tip_x, height - s.arm_tip_y);
     // White on white: in the error state the rod vanishes and cuts the grid it crosses.
     canvas.set_pen_color(s.linkage_error ? clWhite : clGreen);
-    canvas.line_to(pixel(s.horn_tip_x), pixel(height - s.horn_tip_y));
+    canvas.line_to(s.horn_tip_x, height - s.horn_tip_y);
     canvas.set_pen_color(clBlack);
-    canvas.line_to(pixel(hinge_x), pixel(height - hinge_y));
+    canvas.line_to(hinge_x, height - hinge_y);
     canvas.set_pen_color(clGreen);
-    canvas.move_to(pixel(hinge_x), pixel(height - hinge_y));
-    canvas.line_to(pixel(s.surf_tip_x), pixel(height - s.surf_tip_y));
+    canvas.move_to(hinge_x, height - hinge_y);
+    canvas.line_to(s.surf_tip_x, height - s.surf_tip_y);
 }
 
 // The servos of the multi-servo sketch, as circles around these centres.
@@ -62,15 +62,6 @@ struct SketchCircle {
 };
 constexpr SketchCircle sketch_circles[] = {{60, 100}, {270, 100}, {120, 220}, {210, 220}, {165, 220}};
 constexpr int sketch_radius = 3;
-
-void draw_multi_servo_sketch(Canvas& canvas) {
-    paint_white(canvas);
-    canvas.set_pen_color(clBlack);
-    canvas.set_brush_color(clWhite);
-    for (const SketchCircle& c : sketch_circles) {
-        canvas.ellipse(c.cx - sketch_radius, c.cy - sketch_radius, c.cx + sketch_radius, c.cy + sketch_radius);
-    }
-}
 
 // The fixed parts, drawn again only when a parameter they depend on changed.
 void draw_backdrop_for(ViewImages& images, const LinkageParameters& p) {
@@ -96,6 +87,15 @@ void draw_linkage_view(ViewImages& images, const LinkageParameters& params, cons
 
     // A hidden window keeps the last sketch it received.
     if (images.multi_servo_visible) draw_multi_servo_sketch(images.multi_servo);
+}
+
+void draw_multi_servo_sketch(Canvas& canvas) {
+    paint_white(canvas);
+    canvas.set_pen_color(clBlack);
+    canvas.set_brush_color(clWhite);
+    for (const SketchCircle& c : sketch_circles) {
+        canvas.ellipse(c.cx - sketch_radius, c.cy - sketch_radius, c.cx + sketch_radius, c.cy + sketch_radius);
+    }
 }
 
 }  // namespace varnet

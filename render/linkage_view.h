@@ -18,4 +18,7 @@ inline constexpr double ruler_y = 380.0;  // its upper line; the lower line and 
 // a changed geometry, which its callers do first.
 void draw_linkage_view(ViewImages& images, const LinkageParameters& params, const LinkageState& pose);
 
+// The multi-servo sketch alone, as draw_linkage_view draws it.
+void draw_multi_servo_sketch(Canvas& canvas);
+
 }  // namespace varnet

@@ -3,6 +3,11 @@
 
 namespace varnet {
 
+void ViewImages::set_main_window_ratio(double ratio) {
+    for (Canvas* canvas : {&linkage_view, &linkage_backdrop, &chart}) canvas->set_ratio(ratio);
+    backdrop_drawn_for.reset();
+}
+
 void paint_white(Canvas& canvas) {
     canvas.set_pen_color(clWhite);
     canvas.set_brush_color(clWhite);
@@ -12,7 +17,7 @@ void paint_white(Canvas& canvas) {
 void draw_dot(Canvas& canvas, QRgb colour, double cx, double cy) {
     canvas.set_pen_color(colour);
     canvas.set_brush_color(colour);
-    canvas.ellipse(pixel(cx - 2), pixel(cy - 2), pixel(cx + 2), pixel(cy + 2));
+    canvas.ellipse(cx - 2, cy - 2, cx + 2, cy + 2);
 }
 
 }  // namespace varnet

@@ -23,13 +23,17 @@ struct ViewImages {
     // Set by the desktop program as it shows and hides the multi-servo window: the sketch
     // is drawn only while somebody can see it.
     bool multi_servo_visible = false;
+
+    // The main window's pictures white at `ratio` device pixels a logical pixel, until
+    // they are drawn again; the backdrop too.
+    void set_main_window_ratio(double ratio);
 };
 
 // Pen and brush white, the whole image filled: the start of every full repaint.
 void paint_white(Canvas& canvas);
 
 // A dot marks a point: an ellipse of one colour in the box (cx - 2, cy - 2) to
-// (cx + 2, cy + 2), each corner truncated on its own.
+// (cx + 2, cy + 2), each corner truncated on its own by the canvas.
 void draw_dot(Canvas& canvas, QRgb colour, double cx, double cy);
 
 }  // namespace varnet

@@ -47,12 +47,24 @@ void Canvas::Rects::add(const QRect& rect) {
     rects_.push_back(rect);
 }
 
-Canvas::Canvas(int width, int height) : image_(width, height, QImage::Format_RGB32) {
+Canvas::Canvas(int width, int height, double ratio) : width_(width), height_(height) { set_ratio(ratio); }
+
+void Canvas::set_ratio(double ratio) {
+    ratio_ = ratio;
+    image_ = QImage(int(std::ceil(width_ * ratio)), int(std::ceil(height_ * ratio)), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio);
     image_.fill(clWhite);
+    // Whatever was drawn or restored before is gone; a canvas restored from this one sees
+    // a new revision.
+    drawn_.clear();
+    drawn_.add(image_.rect());
+    base_ = Base{};
+    since_base_.clear();
+    ++revision_;
 }
 
-void Canvas::fill_rect(int x1, int y1, int x2, int y2) {
-    const QRect area = QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)) & image_.rect();
+void Canvas::fill_rect(double x1, double y1, double x2, double y2) {
+    const QRect area = QRect(QPoint(device(x1), device(y1)), QPoint(device(x2) - 1, device(y2) - 1)) & image_.rect();
     if (area.isEmpty()) return;
     const Pixels target = pixels();
     if (area != image_.rect()) {
@@ -93,8 +105,8 @@ void Canvas::copy_from(const Canvas& base, const QRect& wanted) {
 }
 
 Canvas::Pixels Canvas::pixels() {
-    return {reinterpret_cast<QRgb*>(image_.bits()), image_.bytesPerLine() / qsizetype(sizeof(QRgb)), width(),
-            height()};
+    return {reinterpret_cast<QRgb*>(image_.bits()), image_.bytesPerLine() / qsizetype(sizeof(QRgb)), image_.width(),
+            image_.height()};
 }
 
 void Canvas::fill_clipped(const Pixels& target, const QRect& area) {
@@ -117,12 +129,14 @@ void Canvas::note_drawn(const QRect& rect) {
 
 std::vector<QRect> Canvas::take_drawn_area() { return drawn_.take(); }
 
-void Canvas::move_to(int x, int y) {
-    pen_x_ = x;
-    pen_y_ = y;
+void Canvas::move_to(double x, double y) {
+    pen_x_ = device(x);
+    pen_y_ = device(y);
 }
 
-void Canvas::line_to(int x, int y) {
+void Canvas::line_to(double to_x, double to_y) {
+    const int x = device(to_x);
+    const int y = device(to_y);
     // Bresenham's walk, stopping before the end pixel: a path of joined lines thus lights
     // each joint once, with the colour of the line that leaves it.
     const int dx = std::abs(x - pen_x_);
@@ -146,13 +160,17 @@ void Canvas::line_to(int x, int y) {
     }
 }
 
-void Canvas::ellipse(int x1, int y1, int x2, int y2) {
+void Canvas::ellipse(double left_x, double top_y, double right_x, double bottom_y) {
+    const int x1 = device(left_x);
+    const int y1 = device(top_y);
+    const int x2 = device(right_x);
+    const int y2 = device(bottom_y);
     const int w = x2 - x1;
     const int h = y2 - y1;
     const int left = std::max(x1, 0);
     const int top = std::max(y1, 0);
-    const int right = std::min(x2, width());
-    const int bottom = std::min(y2, height());
+    const int right = std::min(x2, image_.width());
+    const int bottom = std::min(y2, image_.height());
     note_drawn(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)));
     const Pixels target = pixels();
     for (int y = top; y < bottom; ++y) {
@@ -165,9 +183,11 @@ void Canvas::ellipse(int x1, int y1, int x2, int y2) {
     }
 }
 
-void Canvas::set_pixel(int x, int y, QRgb colour) {
-    note_drawn(QRect(x, y, 1, 1));
-    pixels().put(x, y, colour);
+void Canvas::set_pixel(double x, double y, QRgb colour) {
+    const int column = device(x);
+    const int row = device(y);
+    note_drawn(QRect(column, row, 1, 1));
+    pixels().put(column, row, colour);
 }
 
 }  // namespace varnet

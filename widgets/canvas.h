@@ -5,6 +5,12 @@
 // its bounding box with the right and bottom edges left out, one-pixel solid pens, no
 // antialiasing, and whatever falls outside the image is clipped. Every picture of the
 // program is drawn through it, so the same call always lights the same pixels.
+//
+// Callers draw in logical pixels, those of the window's layout; the image has `ratio`
+// device pixels to each of them, so that a screen that doubles every logical pixel shows
+// the picture at its own resolution. Each coordinate is turned into a device pixel once,
+// by pixel() after scaling: areas (fills, ellipses) grow with the ratio, while a line or a
+// point stays one device pixel wide. At ratio 1 a call lights the pixels it always did.
 
 #include <QImage>
 #include <QRect>
@@ -31,27 +37,39 @@ int pixel(double coordinate);
 // An image with its pen, brush and pen position, which last from call to call.
 class Canvas {
 public:
-    // A white image; the pen starts black and the brush white.
-    Canvas(int width, int height);
+    // A white image of width x height logical pixels; the pen starts black and the brush
+    // white.
+    Canvas(int width, int height, double ratio = 1.0);
 
+    // In device pixels, with the ratio as its device pixel ratio, so that a control paints
+    // it at its logical size.
     const QImage& image() const { return image_; }
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    // In logical pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    double ratio() const { return ratio_; }
+    // Starts over, white, at another ratio: the screen showing the picture changed.
+    void set_ratio(double ratio);
+    // `coordinate` cut toward zero to the resolution of the picture, as pixel() cuts it to
+    // whole logical pixels: to halves at ratio 2. A curve plotted point by point passes its
+    // points through it to be as smooth as the screen allows.
+    double resolved(double coordinate) const { return pixel(coordinate * ratio_) / ratio_; }
 
     void set_pen_color(QRgb colour) { pen_ = colour; }
     void set_brush_color(QRgb colour) { brush_ = colour; }
 
     // Fills x1 <= x < x2, y1 <= y < y2 with the brush.
-    void fill_rect(int x1, int y1, int x2, int y2);
-    void move_to(int x, int y);
-    // A line with the pen from the pen position up to, not including, (x, y), which then
-    // becomes the pen position.
-    void line_to(int x, int y);
+    void fill_rect(double x1, double y1, double x2, double y2);
+    void move_to(double x, double y);
+    // A line with the pen from the pen position up to, not including, the device pixel of
+    // (x, y), which then becomes the pen position.
+    void line_to(double x, double y);
     // The ellipse inscribed in x1 <= x < x2, y1 <= y < y2: its pixels are those whose
     // centre lies inside it; those on its rim (a side neighbour outside) take the pen,
     // the others the brush.
-    void ellipse(int x1, int y1, int x2, int y2);
-    void set_pixel(int x, int y, QRgb colour);
+    void ellipse(double x1, double y1, double x2, double y2);
+    // The one device pixel at (x, y).
+    void set_pixel(double x, double y, QRgb colour);
 
     // Makes the picture equal to `base` again, which must have the same size. When it was
     // last made equal to the same base and the base has not been drawn on since, only what
@@ -59,10 +77,10 @@ public:
     // then costs a tick no more than its moving parts.
     void restore(const Canvas& base);
 
-    // Where the calls since the last take may have changed pixels, as rectangles that may
-    // overlap, and starts over. The control showing the picture compares only there: the
-    // views are drawn anew on every display tick, yet most of their pixels are the same
-    // white each time.
+    // Where the calls since the last take may have changed pixels, in device pixels, as
+    // rectangles that may overlap, and starts over. The control showing the picture
+    // compares only there: the views are drawn anew on every display tick, yet most of
+    // their pixels are the same white each time.
     std::vector<QRect> take_drawn_area();
 
 private:
@@ -91,6 +109,8 @@ private:
         }
     };
     Pixels pixels();
+    // The device pixel of a logical coordinate.
+    int device(double coordinate) const { return pixel(coordinate * ratio_); }
     void note_drawn(const QRect& rect);
     void fill_clipped(const Pixels& pixels, const QRect& area);
 
@@ -107,6 +127,9 @@ private:
     void copy_from(const Canvas& base, const QRect& wanted);
 
     QImage image_;
+    int width_;
+    int height_;
+    double ratio_;
     // Drawn since the last take_drawn_area.
     Rects drawn_;
     // Every pixel outside `since_base_` is as in `base_`: making the picture equal to it
@@ -118,7 +141,7 @@ private:
     quint64 revision_ = 0;
     QRgb pen_ = clBlack;
     QRgb brush_ = clWhite;
-    int pen_x_ = 0;
+    int pen_x_ = 0;  // device pixels
     int pen_y_ = 0;
 };
 

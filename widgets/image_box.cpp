@@ -3,6 +3,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstring>
@@ -48,6 +49,20 @@ QRect changed_in_band(const QImage& before, const QImage& after, int top, int bo
     return QRect(QPoint(columns.left() + left, first), QPoint(columns.left() + right - 1, last));
 }
 
+// The image's pixels under `area` of the control.
+QRectF image_pixels(const QRect& area, qreal ratio) {
+    return {QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio};
+}
+
+// The control's pixels that show `pixels` of the image.
+QRegion control_area(const QRegion& pixels, qreal ratio) {
+    QRegion area;
+    for (const QRect& rect : pixels) {
+        area += QRectF(QPointF(rect.topLeft()) / ratio, QSizeF(rect.size()) / ratio).toAlignedRect();
+    }
+    return area;
+}
+
 }  // namespace
 
 QRegion changed_region(const QImage& before, const QImage& after, std::span<const QRect> within) {
@@ -67,6 +82,20 @@ QRegion changed_region(const QImage& before, const QImage& after, std::span<cons
 
 ImageBox::ImageBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
+void ImageBox::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The window's handle exists once it is shown; a window moved to a screen of another
+    // ratio announces it there.
+    if (QWindow* shown_in = window()->windowHandle()) {
+        connect(shown_in, &QWindow::screenChanged, this, &ImageBox::check_screen_ratio, Qt::UniqueConnection);
+    }
+    check_screen_ratio();
+}
+
+void ImageBox::check_screen_ratio() {
+    if (image_ && image_->devicePixelRatio() != devicePixelRatioF()) emit screenRatioChanged(devicePixelRatioF());
+}
+
 void ImageBox::setImage(const QImage* image) {
     image_ = image;
     painted_ = QImage();
@@ -77,7 +106,7 @@ void ImageBox::showChanges(std::span<const QRect> drawn) {
     // A hidden control is painted whole when it shows again.
     if (!image_ || !isVisible()) return;
     const QRegion changed = changed_region(painted_, *image_, drawn);
-    if (!changed.isEmpty()) update(changed);
+    if (!changed.isEmpty()) update(control_area(changed, image_->devicePixelRatio()));
 }
 
 void ImageBox::paintEvent(QPaintEvent* event) {
@@ -86,17 +115,20 @@ void ImageBox::paintEvent(QPaintEvent* event) {
         painter.fillRect(rect(), Qt::white);
         return;
     }
-    for (const QRect& area : event->region()) painter.drawImage(area.topLeft(), *image_, area);
+    const qreal ratio = image_->devicePixelRatio();
+    for (const QRect& area : event->region()) painter.drawImage(QRectF(area), *image_, image_pixels(area, ratio));
     // Keep what the screen now has: a whole copy from a paint of the whole picture, then
-    // the rectangles each paint renews. Until the first whole paint changed_region sees
-    // a difference in size and so repaints everything.
+    // the rectangles each paint renews, at the image's ratio as the screen got them. Until
+    // the first whole paint changed_region sees a difference in size and so repaints
+    // everything.
     if (painted_.size() != image_->size() || painted_.format() != image_->format()) {
-        if ((QRegion(image_->rect() & rect()) - event->region()).isEmpty()) painted_ = image_->copy();
+        const QRect shown = QRect(QPoint(), image_->deviceIndependentSize().toSize()) & rect();
+        if ((QRegion(shown) - event->region()).isEmpty()) painted_ = image_->copy();
         return;
     }
     QPainter keep(&painted_);
     keep.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& area : event->region()) keep.drawImage(area.topLeft(), *image_, area);
+    for (const QRect& area : event->region()) keep.drawImage(QRectF(area), *image_, image_pixels(area, ratio));
 }
 
 }  // namespace varnet

@@ -2,6 +2,8 @@
 #pragma once
 // A control that shows a picture kept elsewhere: the drawing code paints into the
 // QImage, the control only repaints from it, so the picture stays between drawings.
+// The picture is painted at its logical size, its device pixel ratio taken into account,
+// and the control tells when the screen it shows on wants another ratio.
 
 #include <QImage>
 #include <QRegion>
@@ -22,14 +24,23 @@ public:
 
     // Repaints, after a new drawing into the image, only the pixels it changed, and
     // nothing when it came out the same: a drawing redone on every display tick then
-    // costs the screen no more than what moved. Pixels are compared within `drawn`, where
-    // the drawings since the last call may have changed the image.
+    // costs the screen no more than what moved. Pixels are compared within `drawn`, in
+    // the image's pixels, where the drawings since the last call may have changed it.
     void showChanges(std::span<const QRect> drawn);
+
+signals:
+    // The screen the control shows on has another device pixel ratio than the image, as
+    // it is first shown or after its window moved to another screen: whoever draws the
+    // image draws it again at `ratio` to be sharp there.
+    void screenRatioChanged(double ratio);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void check_screen_ratio();
+
     const QImage* image_ = nullptr;
     // The image as last painted, to tell what a drawing changed.
     QImage painted_;

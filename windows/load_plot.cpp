@@ -109,8 +109,13 @@ void LoadPlot::paintEvent(QPaintEvent*) {
 
     painter.setClipRect(area);
     if (curves_.now_percent) {
-        painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
-        painter.drawLine(at(*curves_.now_percent, 0), at(*curves_.now_percent, top_torque));
+        // In the text's colour and dense, so that it reads at a glance beside the curves;
+        // on the middle of a pixel column, where antialiasing would grey it over two.
+        QPen now_pen(palette().color(QPalette::Text), 1, Qt::CustomDashLine);
+        now_pen.setDashPattern({2, 2});
+        painter.setPen(now_pen);
+        const double x = std::floor(at(*curves_.now_percent, 0).x()) + 0.5;
+        painter.drawLine(QPointF(x, area.bottom()), QPointF(x, area.top()));
     }
     painter.setPen(QPen(servo_colour(), 2));
     painter.drawLine(at(-command_limit, curves_.servo_torque), at(command_limit, curves_.servo_torque));

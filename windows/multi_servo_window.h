@@ -28,5 +28,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The sketch drawn again at once at the ratio of the screen the window shows on.
+    void draw_at_screen_ratio(double ratio);
+
     varnet::ViewImages& images_;
 };

@@ -4,6 +4,7 @@
 #include "widgets/image_box.h"
 
 #include <QEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ class ImageBoxPaints : public ::testing::Test, public QObject {
 protected:
     void SetUp() override {
         box.setImage(&picture);
-        box.resize(picture.size());
+        box.resize(picture.deviceIndependentSize().toSize());
         box.installEventFilter(this);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
@@ -126,6 +127,76 @@ TEST_F(ImageBoxPaints, followsPaintsItWasNotAskedFor) {
     box.showChanges(everywhere_in(picture));
     ASSERT_TRUE(painted_soon());
     EXPECT_EQ(painted, QRegion(30, 20, 1, 1));
+}
+
+// The same control over a picture for a screen of ratio 2: 128 x 96 pixels shown in
+// 64 x 48 of the control's.
+class ImageBoxPaintsAtRatioTwo : public ImageBoxPaints {
+protected:
+    void SetUp() override {
+        picture = QImage(128, 96, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        picture.setDevicePixelRatio(2);
+        ImageBoxPaints::SetUp();
+    }
+};
+
+TEST_F(ImageBoxPaintsAtRatioTwo, showsEveryPixelOfThePictureAsItIs) {
+    // A checkerboard of single pixels: any scaling or offset breaks it.
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, (x + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    QImage shown(picture.size(), QImage::Format_RGB32);
+    shown.setDevicePixelRatio(2);
+    shown.fill(qRgb(255, 0, 0));
+    box.render(&shown);
+    int differing = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) differing += shown.pixel(x, y) != picture.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0) << "pixels shown otherwise than the picture has them";
+}
+
+// Each picture pixel lies in the control's pixel at half its coordinates.
+TEST_F(ImageBoxPaintsAtRatioTwo, repaintsTheControlsPixelsOverChangedPicturePixels) {
+    const ChangeCase cases[] = {
+        {"an odd pixel", {{61, 41}}, QRegion(30, 20, 1, 1)},
+        {"the first corner", {{0, 0}}, QRegion(0, 0, 1, 1)},
+        {"the last corner", {{127, 95}}, QRegion(63, 47, 1, 1)},
+        {"two pixels of one control pixel", {{20, 10}, {21, 11}}, QRegion(10, 5, 1, 1)},
+        {"two neighbours across control pixels", {{21, 10}, {22, 10}}, QRegion(10, 5, 2, 1)},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QPoint& pixel : c.changed_pixels) picture.setPixel(pixel, qRgb(255, 0, 0));
+        painted = QRegion();
+        box.showChanges(everywhere_in(picture));
+        ASSERT_TRUE(painted_soon());
+        EXPECT_EQ(painted, c.expected);
+    }
+}
+
+// A control asks for its picture again only when the picture's ratio is not its screen's.
+TEST(ImageBoxScreen, asksForThePictureAtTheScreensRatioWhenItsOwnDiffers) {
+    for (const bool differs : {false, true}) {
+        SCOPED_TRACE(differs ? "picture at another ratio" : "picture at the screen's ratio");
+        ImageBox box;
+        const double screen = box.devicePixelRatioF();
+        QImage picture = white_image();
+        picture.setDevicePixelRatio(differs ? screen + 1 : screen);
+        box.setImage(&picture);
+        QSignalSpy asked(&box, &ImageBox::screenRatioChanged);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        if (!differs) {
+            EXPECT_EQ(asked.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(asked.count(), 1);
+        EXPECT_EQ(asked.front().front().toDouble(), screen);
+    }
 }
 
 }  // namespace

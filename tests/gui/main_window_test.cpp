@@ -221,6 +221,34 @@ TEST_F(MainWindow, redrawErasesTheTraceAndShowsTheBarsPosition) {
     expect_readouts(main_window().ui, expected_at(60.0), "after redraw");
 }
 
+int pixels_in_column(const QImage& image, int x, QRgb colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) count += image.pixel(x, y) == colour;
+    return count;
+}
+
+// The pictures are drawn at the ratio of the screen the window shows on, from its first
+// showing, and again at another ratio when the window moves to a screen that has it.
+TEST_F(MainWindow, picturesFollowTheRatioOfTheirScreen) {
+    start();
+    main_window().ui.SB_servoman->setValue(10);
+    const ExpectedReadouts at_80 = expected_at(80.0);
+    const double screen = main_window().devicePixelRatioF();
+    const ViewImages& images = analyser->images;
+    for (const double ratio : {screen, screen == 1.0 ? 2.0 : 1.0}) {
+        SCOPED_TRACE(::testing::Message() << "ratio " << ratio);
+        if (ratio != screen) emit main_window().ui.Image2->screenRatioChanged(ratio);
+        EXPECT_EQ(images.linkage_view.image().size(), QSize(580, 400) * ratio);
+        EXPECT_EQ(images.chart.image().size(), QSize(250, 300) * ratio);
+        // Drawn at that ratio: the ruler's upper line, the chart's input axis, the markers.
+        EXPECT_EQ(images.linkage_view.image().pixel(QPoint(350, 380) * ratio), clBlack);
+        EXPECT_EQ(images.chart.image().pixel(QPoint(125, 20) * ratio), clBlack);
+        EXPECT_GT(pixels_in_column(images.chart.image(), int(147 * ratio), clRed), 0) << "markers at +22 %";
+        EXPECT_EQ(analyser->pose.servo_angle, 80.0) << "the servo stays where the bar put it";
+        expect_readouts(main_window().ui, at_80, "after the change of ratio");
+    }
+}
+
 TEST_F(MainWindow, multiServoItemTogglesTheWindowAndItsSketch) {
     start();
     main_window().ui.Multiservo1->trigger();

@@ -3,6 +3,8 @@
 
 #include "render_fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -157,6 +159,66 @@ TEST_F(Chart, markersFollowThePositionAndLeaveASilverTrace) {
         std::erase_if(silver, [&red](const Pixel& p) { return red.count(p) > 0; });
         EXPECT_EQ(test::pixels_of(image(), clRed), red) << c.name;
         EXPECT_EQ(test::pixels_of(image(), clSilver), silver) << c.name;
+    }
+}
+
+// The rows, or with `columns` the columns, of `image` that are black in at least 90 % of
+// their pixels: the chart's grid lines, which the curves cross in a few pixels only.
+std::vector<int> grid_lines(const QImage& image, bool columns) {
+    const int count = columns ? image.width() : image.height();
+    const int length = columns ? image.height() : image.width();
+    std::vector<int> lines;
+    for (int line = 0; line < count; ++line) {
+        int black = 0;
+        for (int along = 0; along < length; ++along)
+            black += (columns ? image.pixel(line, along) : image.pixel(along, line)) == clBlack;
+        if (black >= length * 9 / 10) lines.push_back(line);
+    }
+    return lines;
+}
+
+class ChartAtRatioTwo : public Chart {
+protected:
+    // The chart of the start geometry at ratio 1, then the same at ratio 2.
+    void SetUp() override {
+        Chart::SetUp();
+        rebuild_geometry();
+        at_ratio_1 = image().copy();
+        Chart::SetUp();
+        images.set_main_window_ratio(2.0);
+        rebuild_geometry();
+    }
+    QImage at_ratio_1;
+};
+
+TEST_F(ChartAtRatioTwo, hasTwiceThePixelsAndItsGridOnDoubledLinesOneDevicePixelWide) {
+    EXPECT_EQ(image().size(), QSize(2 * chart_width, 2 * chart_height_px));
+    EXPECT_EQ(image().devicePixelRatio(), 2.0);
+    EXPECT_EQ(chart.chart_height, chart_height_px) << "the chart's own measures stay logical";
+    EXPECT_EQ(grid_lines(at_ratio_1, false), (std::vector<int>{75, 175, 275}));
+    EXPECT_EQ(grid_lines(image(), false), (std::vector<int>{150, 350, 550}));
+    EXPECT_EQ(grid_lines(at_ratio_1, true), (std::vector<int>{25, 125, 225}));
+    EXPECT_EQ(grid_lines(image(), true), (std::vector<int>{50, 250, 450}));
+}
+
+TEST_F(ChartAtRatioTwo, plotsEachCurveWithoutGapsWhereRatioOnePlotsIt) {
+    // The first step, servo 45 degrees: the surface's 61.8 % is cut to 61.5 % here, a
+    // device row above where the whole 61 % of ratio 1 (row 114) lands.
+    EXPECT_EQ(colour_name(image().pixel(450, 227)), colour_name(clGreen));
+    for (const QRgb curve : {clGreen, clBlue}) {
+        SCOPED_TRACE(colour_name(curve));
+        const std::set<Pixel> coarse = test::pixels_of(at_ratio_1, curve);
+        const std::set<Pixel> fine = test::pixels_of(image(), curve);
+        std::set<int> columns;
+        for (const Pixel& p : fine) {
+            columns.insert(p.x);
+            const bool near_ratio_1 = std::any_of(coarse.begin(), coarse.end(), [&p](const Pixel& q) {
+                return std::abs(p.x / 2 - q.x) <= 1 && std::abs(p.y / 2 - q.y) <= 1;
+            });
+            EXPECT_TRUE(near_ratio_1) << "device pixel " << p << " is far from the curve at ratio 1";
+        }
+        ASSERT_FALSE(columns.empty());
+        EXPECT_EQ(*columns.rbegin() - *columns.begin() + 1, int(columns.size())) << "a column without the curve";
     }
 }
 

@@ -29,17 +29,12 @@ void place_rest_pose(LinkageState& pose) {
     pose.linkage_error = false;
 }
 
-// Draws one picture from a pose placed by hand: the view never solves by itself.
-class LinkageView : public test::RenderTest {
-protected:
-    void SetUp() override {
-        RenderTest::SetUp();
-        params.geom_dirty = false;
-        place_rest_pose(state);
-    }
-    void draw() { draw_linkage_view(images, params, state); }
-    const QImage& view() const { return images.linkage_view.image(); }
-};
+// An upright arm at x 199.7 from view row 100 up to row 50.
+void place_arm_upright_at_x_199_7(LinkageParameters&, LinkageState& pose) {
+    pose.servo_x = pose.arm_tip_x = 199.7;
+    pose.servo_y = 300;
+    pose.arm_tip_y = 350;
+}
 
 struct Expected {
     int x, y;
@@ -50,7 +45,31 @@ struct ViewCase {
     const char* name;
     // Changes to the parameters and the rest pose.
     std::function<void(LinkageParameters&, LinkageState&)> arrange;
-    std::vector<Expected> pixels;
+    std::vector<Expected> pixels;  // in device pixels
+};
+
+// Draws one picture from a pose placed by hand: the view never solves by itself.
+class LinkageView : public test::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        params.geom_dirty = false;
+        place_rest_pose(state);
+    }
+    void draw() { draw_linkage_view(images, params, state); }
+    const QImage& view() const { return images.linkage_view.image(); }
+
+    // Draws the case on a fresh view at `ratio` and checks its pixels.
+    void expect_drawn(const ViewCase& c, double ratio) {
+        SetUp();
+        images.set_main_window_ratio(ratio);
+        c.arrange(params, state);
+        draw();
+        for (const Expected& e : c.pixels) {
+            EXPECT_EQ(colour_name(view().pixel(e.x, e.y)), colour_name(e.colour))
+                << c.name << ", ratio " << ratio << ", pixel (" << e.x << ", " << e.y << ")";
+        }
+    }
 };
 
 TEST_F(LinkageView, drawsDecorationsAndMechanismWhereTheyBelong) {
@@ -75,13 +94,7 @@ TEST_F(LinkageView, drawsDecorationsAndMechanismWhereTheyBelong) {
         {"error colours: red arm, white rod cutting the grid, black horn, green surface",
          [](auto&, auto& pose) { pose.linkage_error = true; },
          {{200, 190, clRed}, {300, 175, clWhite}, {400, 185, clBlack}, {450, 200, clGreen}}},
-        {"x 199.7 is drawn in column 199",
-         [](auto&, auto& pose) {
-             pose.servo_x = pose.arm_tip_x = 199.7;
-             pose.servo_y = 300;
-             pose.arm_tip_y = 350;
-         },
-         {{199, 75, clBlack}, {200, 75, clSilver}}},
+        {"x 199.7 is drawn in column 199", place_arm_upright_at_x_199_7, {{199, 75, clBlack}, {200, 75, clSilver}}},
         {"x -0.5 is drawn in column 0",
          [](auto&, auto& pose) {
              pose.servo_x = pose.arm_tip_x = -0.5;
@@ -104,15 +117,7 @@ TEST_F(LinkageView, drawsDecorationsAndMechanismWhereTheyBelong) {
          },
          {{30, 399, clBlack}, {30, 398, clWhite}}},
     };
-    for (const ViewCase& c : cases) {
-        SetUp();
-        c.arrange(params, state);
-        draw();
-        for (const Expected& e : c.pixels) {
-            EXPECT_EQ(colour_name(view().pixel(e.x, e.y)), colour_name(e.colour))
-                << c.name << ", pixel (" << e.x << ", " << e.y << ")";
-        }
-    }
+    for (const ViewCase& c : cases) expect_drawn(c, 1.0);
 }
 
 struct RulerCase {
@@ -199,6 +204,58 @@ TEST_F(LinkageView, sketchIsDrawnOnlyWhileTheMultiServoWindowIsVisible) {
     state.linkage_error = true;
     draw();
     EXPECT_EQ(images.multi_servo.image(), last_sketch) << "hidden again, keeps the last sketch";
+}
+
+// The places along `image`'s column x (or row y, with `along_row`) that have `colour`.
+std::vector<int> places_of(const QImage& image, QRgb colour, int at, bool along_row) {
+    std::vector<int> places;
+    const int length = along_row ? image.width() : image.height();
+    for (int i = 0; i < length; ++i) {
+        if ((along_row ? image.pixel(i, at) : image.pixel(at, i)) == colour) places.push_back(i);
+    }
+    return places;
+}
+
+TEST_F(LinkageView, atRatioTwoTheGridLandsOnDoubledLinesOneDevicePixelWide) {
+    draw();
+    const QImage at_ratio_1 = view().copy();
+    images.set_main_window_ratio(2.0);
+    draw();
+    EXPECT_EQ(view().size(), QSize(1160, 800));
+    EXPECT_EQ(view().devicePixelRatio(), 2.0);
+    // Column 60 and row 60 cross only the grid lines of the other direction.
+    EXPECT_EQ(places_of(at_ratio_1, clSilver, 60, false), (std::vector<int>{100, 200, 300}));
+    EXPECT_EQ(places_of(view(), clSilver, 120, false), (std::vector<int>{200, 400, 600}));
+    EXPECT_EQ(places_of(at_ratio_1, clSilver, 60, true), (std::vector<int>{100, 200, 300, 400, 500}));
+    EXPECT_EQ(places_of(view(), clSilver, 120, true), (std::vector<int>{200, 400, 600, 800, 1000}));
+}
+
+TEST_F(LinkageView, atRatioTwoTheMechanismIsDrawnAtDeviceResolution) {
+    const ViewCase cases[] = {
+        {"the level surface is device row 400 over the grid, from the hinge to before column 1000",
+         [](auto&, auto&) {},
+         {{800, 400, clGreen}, {999, 400, clGreen}, {1000, 400, clSilver}, {900, 399, clWhite}, {900, 401, clWhite}}},
+        {"the arm is device column 400 over the grid, from row 400 up to 361", [](auto&, auto&) {},
+         {{400, 400, clBlack}, {400, 361, clBlack}, {400, 360, clGreen}, {401, 380, clWhite}, {399, 380, clWhite}}},
+        {"x 199.7 is drawn in device column 399", place_arm_upright_at_x_199_7,
+         {{399, 150, clBlack}, {398, 150, clWhite}}},
+    };
+    for (const ViewCase& c : cases) expect_drawn(c, 2.0);
+}
+
+TEST_F(LinkageView, atRatioTwoTheSketchCirclesKeepAOneDevicePixelRim) {
+    images.multi_servo.set_ratio(2.0);
+    draw_multi_servo_sketch(images.multi_servo);
+    const QImage& sketch = images.multi_servo.image();
+    EXPECT_EQ(sketch.size(), QSize(660, 560));
+    // The first circle's box, (57, 97) to (63, 103), is device (114, 194) to (126, 206).
+    const std::pair<test::Pixel, QRgb> expected[] = {
+        {{120, 194}, clBlack}, {{120, 195}, clWhite}, {{114, 200}, clBlack}, {{115, 200}, clWhite},
+        {{125, 200}, clBlack}, {{126, 200}, clWhite}, {{120, 200}, clWhite}, {{114, 194}, clWhite},
+    };
+    for (const auto& [p, colour] : expected) {
+        EXPECT_EQ(colour_name(sketch.pixel(p.x, p.y)), colour_name(colour)) << "device pixel " << p;
+    }
 }
 
 }  // namespace

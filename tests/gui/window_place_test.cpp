@@ -166,7 +166,9 @@ TEST(CentreLeavingRoomBelow, leavesRoomWhereTheScreenIsTallEnoughElseCentres) {
     EXPECT_EQ(centre_leaving_room_below({0, 0, 1366, 768}, size, 300), QPoint(213, 99));
 }
 
-TEST_F(WindowPlace, noWindowShrinksBelowItsControls) {
+// Neither smaller, which would cut off controls, nor larger, which would only add an
+// empty grey area.
+TEST_F(WindowPlace, windowsLaidOutInFixedPlacesKeepTheirSize) {
     start();
     MainWindow& program_window = main_window();
     const std::vector<AuxiliaryWindow> auxiliary = auxiliary_windows(*windows);
@@ -179,8 +181,10 @@ TEST_F(WindowPlace, noWindowShrinksBelowItsControls) {
     for (const auto& [name, window] : checked) {
         SCOPED_TRACE(name);
         const QSize laid_out = window->size();
-        window->resize(120, 80);
-        EXPECT_EQ(window->size(), laid_out);
+        for (const QSize& asked : {QSize(120, 80), laid_out + QSize(300, 200)}) {
+            window->resize(asked);
+            EXPECT_EQ(window->size(), laid_out) << "asked for " << asked.width() << " x " << asked.height();
+        }
         QWidget* parent = window == &program_window ? program_window.centralWidget() : window;
         for (const QWidget* control : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             EXPECT_TRUE(parent->rect().contains(control->geometry()))

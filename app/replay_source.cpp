@@ -94,12 +94,11 @@ void ReplaySource::choose_recording() {
             replay_caption);
         return;
     }
-    recording_ = std::move(recording);
-    play(QFileInfo(file).fileName());
+    play(std::move(recording), QFileInfo(file).fileName());
 }
 
 void ReplaySource::play_again() {
-    if (!recording_.frames.empty()) play(name_);
+    if (!recording_.frames.empty()) play(recording_, name_);
 }
 
 void ReplaySource::show_window() {
@@ -109,9 +108,9 @@ void ReplaySource::show_window() {
     bar_->activateWindow();
 }
 
-void ReplaySource::play(const QString& name) {
+void ReplaySource::play(Recording recording, const QString& name) {
     const ReplaySettings settings{bar_->ui.SpeedBox->value(), bar_->ui.LoopBox->isChecked()};
-    auto next = std::make_unique<ReplayTransmitter>(recording_, settings);
+    auto next = std::make_unique<ReplayTransmitter>(recording, settings);
     if (const auto failure = next->start()) {
         messages_.show_message("The replay could not start: " + QString::fromStdString(*failure), replay_caption);
         return;
@@ -121,6 +120,7 @@ void ReplaySource::play(const QString& name) {
     const bool was_open = analyser_.link.comm_open;
     if (was_open) close_port(analyser_.link);
     transmitter_ = std::move(next);
+    recording_ = std::move(recording);
     name_ = name;
     monitor_.set_source_quiet(MonitorController::Quiet::no);
     ports_.switch_to_port(transmitter_->port_path(), replay_name(name_), was_open);

@@ -57,7 +57,9 @@ public:
     ReplayWindow& bar() const { return *bar_; }
 
 private:
-    void play(const QString& name);
+    // Plays `recording` in place of what played before; on failure says why and
+    // changes nothing.
+    void play(varnet::Recording recording, const QString& name);
     void pause(bool paused);
     // Another port chosen in the COMx menu ends the replay; its own item shows the
     // Replay window again.

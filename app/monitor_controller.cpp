@@ -34,6 +34,22 @@ QString port_failure_text(const OpenFailure& failure) {
     return text;
 }
 
+// Why no frames come, in the status bar's words and as the All-channels banner.
+struct Silence {
+    const char* status;
+    AllChannelsWindow::Banner banner;
+};
+
+Silence silence_of(MonitorController::Quiet quiet) {
+    using Banner = AllChannelsWindow::Banner;
+    switch (quiet) {
+    case MonitorController::Quiet::paused: return {"paused", Banner::paused};
+    case MonitorController::Quiet::ended: return {"ended", Banner::ended};
+    case MonitorController::Quiet::no: break;
+    }
+    return {"no signal", Banner::no_signal};
+}
+
 }  // namespace
 
 MonitorController::MonitorController(Analyser& analyser, MainWindow& window, AllChannelsWindow& channels,
@@ -57,13 +73,12 @@ MonitorController::MonitorController(Analyser& analyser, MainWindow& window, All
 QString MonitorController::port_text() const {
     const std::string& port = analyser_.link.port_name;
     if (!port.empty() && port == analyser_.simulated_cable.port()) return simulated_transmitter_name;
-    const auto named = port_captions_.find(port);
-    return named != port_captions_.end() ? named->second : QString::fromStdString(port);
+    return !port.empty() && port == named_port_ ? port_caption_ : QString::fromStdString(port);
 }
 
 void MonitorController::name_port(const std::string& port, const QString& caption) {
-    port_captions_[port] = caption;
-    show_link();
+    named_port_ = port;
+    port_caption_ = caption;
 }
 
 void MonitorController::set_source_quiet(Quiet quiet) {
@@ -71,25 +86,6 @@ void MonitorController::set_source_quiet(Quiet quiet) {
     if (analyser_.link.comm_open) show_link_rates();
 }
 
-QString MonitorController::silence_text() const {
-    switch (quiet_) {
-    case Quiet::paused: return "paused";
-    case Quiet::ended: return "ended";
-    case Quiet::no: break;
-    }
-    return "no signal";
-}
-
-void MonitorController::show_silence(bool live) {
-    using Banner = AllChannelsWindow::Banner;
-    if (live) return channels_.show_banner(Banner::none);
-    switch (quiet_) {
-    case Quiet::paused: return channels_.show_banner(Banner::paused);
-    case Quiet::ended: return channels_.show_banner(Banner::ended);
-    case Quiet::no: break;
-    }
-    channels_.show_banner(Banner::no_signal);
-}
 
 void MonitorController::toggle_monitor() {
     if (analyser_.monitoring) {
@@ -201,7 +197,8 @@ void MonitorController::show_link() {
 
 void MonitorController::show_link_rates() {
     const LinkStatus status = link_rates_.sample(analyser_.link.health.counters());
-    show_silence(status.live);
+    const Silence silence_now = silence_of(quiet_);
+    channels_.show_banner(status.live ? AllChannelsWindow::Banner::none : silence_now.banner);
     // The rates move on every tick: rewritten twice a second they stay readable, and the
     // bar is not laid out and painted ten times a second. A change of state shows at once.
     const LinkClock::time_point now = LinkClock::now();
@@ -216,7 +213,7 @@ void MonitorController::show_link_rates() {
         return QString::fromStdString(format_fixed(per_second, 1, decimal_separator_));
     };
     link_label->setText(QString("%1  |  %2  |  %3 frames/s  |  %4 bytes/s  |  %5 bad frames")
-                            .arg(port_text(), status.live ? "live" : silence_text(), rate(status.frames_per_second),
+                            .arg(port_text(), status.live ? "live" : silence_now.status, rate(status.frames_per_second),
                                  rate(status.bytes_per_second))
                             .arg(status.bad_frames));
 }

@@ -12,7 +12,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <map>
 #include <optional>
 #include <string>
 
@@ -84,8 +83,6 @@ private:
     QString port_text() const;
     // The signal's state in the status bar, and the banner over the channels, while no
     // frames come.
-    QString silence_text() const;
-    void show_silence(bool live);
 
     Analyser& analyser_;
     MainWindow& window_;
@@ -102,7 +99,9 @@ private:
     // another one is chosen.
     bool cable_lost_ = false;
     std::string decimal_separator_;  // the system's, for the percentages and rates
-    std::map<std::string, QString> port_captions_;
+    // The one port named from outside, and its name; only the newest replay is shown.
+    std::string named_port_;
+    QString port_caption_;
     Quiet quiet_ = Quiet::no;
     Quiet shown_quiet_ = Quiet::no;
 };

@@ -157,7 +157,8 @@ void RecordingCommands::stop_recording() {
     show_item_state();
     if (status.failure) return status_label_->hide();
     // Where the recording went stays in view for a while.
-    status_label_->setText(QString("Recorded %1 frames in %2").arg(status.frames_written).arg(QDir::toNativeSeparators(file_)));
+    status_label_->setText(
+        QString("Recorded %1 frames in %2").arg(status.frames_written).arg(QDir::toNativeSeparators(file_)));
     saved_note_timer_.start();
 }
 

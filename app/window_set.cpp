@@ -124,10 +124,12 @@ void WindowSet::connect_window_commands() {
                      [show_help] { show_help(HelpWindow::Language::english); });
     // Neither window had a way in from the main window; the View menu offers both.
     // The two that wait for their OK carry the ellipsis of items that open a dialog.
-    ui.View1->addAction("&Parameters…", parameters.get(), [this] { parameters->exec(); })->setObjectName("Parameters1");
+    ui.View1->addAction("&Parameters…", parameters.get(), [this] { parameters->exec(); })
+        ->setObjectName("Parameters1");
     ui.View1->addAction("Channel &assignment…", channel_assignment.get(), [this] { channel_assignment->exec(); })
         ->setObjectName("ChannelAssignment1");
-    ui.View1->addAction("&Servo load", servo_load.get(), [this] { bring_up(*servo_load); })->setObjectName("ServoLoad1");
+    ui.View1->addAction("&Servo load", servo_load.get(), [this] { bring_up(*servo_load); })
+        ->setObjectName("ServoLoad1");
 
     // What follows a refresh of the main window: the sketch and the servo's load.
     QObject::connect(&window, &MainWindow::refreshed, multi_servo.get(), [this] {

@@ -214,7 +214,8 @@ void ServoLoadWindow::show_pose(const std::vector<QPointF>& curve) {
     // The peak above is taken over the travel a transmitter gives, -100 to +100 %; a
     // servo moved further by hand may need more, which the line says rather than seem
     // to disagree with the peak.
-    const QString beyond = std::abs(percent) > 100 ? "\nThis is beyond ±100 %, the travel the peak is taken over." : "";
+    const QString beyond =
+        std::abs(percent) > 100 ? "\nThis is beyond ±100 %, the travel the peak is taken over." : "";
     ui.PoseLabel->setText(QString("At %1 %: needs %2 N.cm, %3%4")
                               .arg(fixed(percent, 0), fixed(load.servo_torque_needed_ncm, 1), margin, beyond));
     ui.StaticsLabel->setText(QString("Hinge moment %1 N.cm, gearing %2 °/°\nhorn holds %3 N.cm, rod force %4 N")

@@ -358,7 +358,8 @@ TEST_F(RecordingCommands, aReplayTakesOverFromAnOpenPortAndAnotherPortFromIt) {
         EXPECT_EQ(analyser->link.port_name, analyser->simulated_cable.port());
         EXPECT_TRUE(analyser->link.comm_open);
         EXPECT_EQ(analyser->monitoring, in_monitor);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return link_label->text().startsWith("Simulated transmitter  |  live"); }, 3000))
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return link_label->text().startsWith("Simulated transmitter  |  live"); }, 3000))
             << link_label->text().toStdString();
         if (in_monitor) press_mode_button();
     }

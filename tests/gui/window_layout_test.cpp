@@ -81,7 +81,11 @@ std::vector<WindowCase> every_window(WindowSet& set) {
          [w] { w->channel_assignment->show(); return static_cast<QWidget*>(w->channel_assignment.get()); }},
         {"all-channels", [w] { w->all_channels->show(); return static_cast<QWidget*>(w->all_channels.get()); }},
         {"all-channels-no-signal",
-         [w] { w->all_channels->show_banner(AllChannelsWindow::Banner::ended); return static_cast<QWidget*>(w->all_channels.get()); }},
+         [w] {
+             // The longest of the banner's texts.
+             w->all_channels->show_banner(AllChannelsWindow::Banner::ended);
+             return static_cast<QWidget*>(w->all_channels.get());
+         }},
         {"help", [w] { w->help->show(); return static_cast<QWidget*>(w->help.get()); }},
         {"geometry", [w] { w->main->ui.GeomB->click(); return static_cast<QWidget*>(w->geometry.get()); }},
         {"multi-servos",

@@ -25,7 +25,9 @@ void AnalyserFixture::TearDown() {
 }
 
 void AnalyserFixture::stream_to_chosen_port(std::vector<std::uint8_t> values) {
-    transmitter = std::make_unique<SimulatedTransmitter>(TransmitterSettings{50, std::move(values), ""});
+    // A cable outlives whoever opens the port: a test that peeks at the port's settings
+    // before the analyser opens it must not end the stream.
+    transmitter = std::make_unique<SimulatedTransmitter>(TransmitterSettings{50, std::move(values), "", true});
     const auto failure = transmitter->start();
     ASSERT_FALSE(failure) << *failure;
     analyser->link.port_name = transmitter->port_path();

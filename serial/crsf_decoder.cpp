@@ -62,19 +62,7 @@ LinkStatistics statistics_of(std::span<const std::uint8_t> payload, LinkClock::t
 
 }  // namespace
 
-ReceiverBytes CrsfDecoder::take_byte(std::uint8_t byte, LinkClock::time_point arrival) {
-    window_.push(byte, arrival);
-    completed_.clear();
-    ReceiverBytes settled;
-    settled.bad = window_.settle([](std::span<const std::uint8_t> bytes, bool) { return judge(bytes); },
-                                 [&](std::span<const std::uint8_t> frame, LinkClock::time_point last) {
-                                     accept(frame, last, settled);
-                                 });
-    settled.complete = completed_.frames();
-    return settled;
-}
-
-FrameJudgement CrsfDecoder::judge(std::span<const std::uint8_t> bytes) {
+FrameJudgement CrsfProtocol::judge(std::span<const std::uint8_t> bytes, bool) {
     if (!is_sync(bytes[0])) return {FrameVerdict::no_frame};
     if (bytes.size() < 2) return {};
     const int length = bytes[1];
@@ -89,17 +77,16 @@ FrameJudgement CrsfDecoder::judge(std::span<const std::uint8_t> bytes) {
     return {FrameVerdict::frame, frame_bytes};
 }
 
-void CrsfDecoder::accept(std::span<const std::uint8_t> frame, LinkClock::time_point arrival, ReceiverBytes& settled) {
+DecodedFrame CrsfProtocol::decode(std::span<const std::uint8_t> frame, LinkClock::time_point arrival) {
     const std::uint8_t type = frame[frame_overhead];
     // Between the type and the CRC.
     const std::span<const std::uint8_t> payload = frame.subspan(frame_overhead + 1, frame.size() - frame_overhead - 2);
-    if (type == channels_type) {
-        ReceiverFrame& channels = completed_.add();
-        channels.arrival = arrival;
-        unpack_11_bit_channels(payload.first<packed_channel_bytes>(), channels);
-    } else if (type == link_statistics_type) {
-        settled.statistics = statistics_of(payload, arrival);
-    }
+    if (type == link_statistics_type) return statistics_of(payload, arrival);
+    if (type != channels_type) return {};
+    ReceiverFrame channels;
+    channels.arrival = arrival;
+    unpack_11_bit_channels(payload.first<packed_channel_bytes>(), channels);
+    return channels;
 }
 
 }  // namespace varnet

@@ -30,21 +30,17 @@ inline constexpr int link_statistics_bytes = 10;
 std::uint8_t crc8(std::span<const std::uint8_t> bytes);
 }  // namespace crsf
 
-// One per stream.
-class CrsfDecoder {
-public:
-    // Takes the next byte of the stream, read at `arrival`.
-    ReceiverBytes take_byte(std::uint8_t byte, LinkClock::time_point arrival);
+// How CRSF frames are judged and decoded, for ReceiverDecoder.
+struct CrsfProtocol {
+    static constexpr int window_bytes = crsf::max_length + crsf::frame_overhead;
+    // A false header of the longest length can hide two whole channel frames.
+    static constexpr int most_frames_per_byte = window_bytes / (crsf::frame_overhead + 1 + packed_channel_bytes + 1);
 
-private:
-    static constexpr int longest_frame = crsf::max_length + crsf::frame_overhead;
-    static constexpr int shortest_channel_frame = crsf::frame_overhead + 1 + packed_channel_bytes + 1;
-
-    static FrameJudgement judge(std::span<const std::uint8_t> bytes);
-    void accept(std::span<const std::uint8_t> frame, LinkClock::time_point arrival, ReceiverBytes& settled);
-
-    ReceiverWindow<longest_frame> window_;
-    CompletedFrames<longest_frame / shortest_channel_frame> completed_;
+    static FrameJudgement judge(std::span<const std::uint8_t> bytes, bool in_step);
+    static DecodedFrame decode(std::span<const std::uint8_t> frame, LinkClock::time_point arrival);
 };
+
+// One per stream.
+using CrsfDecoder = ReceiverDecoder<CrsfProtocol>;
 
 }  // namespace varnet

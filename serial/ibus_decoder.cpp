@@ -26,19 +26,7 @@ std::uint16_t little_endian_at(std::span<const std::uint8_t> bytes, std::size_t 
 
 }  // namespace
 
-ReceiverBytes IbusDecoder::take_byte(std::uint8_t byte, LinkClock::time_point arrival) {
-    window_.push(byte, arrival);
-    completed_.clear();
-    ReceiverBytes settled;
-    settled.bad = window_.settle([](std::span<const std::uint8_t> bytes, bool) { return judge(bytes); },
-                                 [this](std::span<const std::uint8_t> frame, LinkClock::time_point last) {
-                                     accept(frame, last);
-                                 });
-    settled.complete = completed_.frames();
-    return settled;
-}
-
-FrameJudgement IbusDecoder::judge(std::span<const std::uint8_t> bytes) {
+FrameJudgement IbusProtocol::judge(std::span<const std::uint8_t> bytes, bool) {
     // Each header byte is judged as it arrives: the second one alone already tells a
     // false header in channel data from a frame.
     const std::size_t header_seen = std::min(bytes.size(), header.size());
@@ -50,13 +38,14 @@ FrameJudgement IbusDecoder::judge(std::span<const std::uint8_t> bytes) {
     return {FrameVerdict::frame, frame_bytes};
 }
 
-void IbusDecoder::accept(std::span<const std::uint8_t> frame, LinkClock::time_point arrival) {
-    ReceiverFrame& channels = completed_.add();
+DecodedFrame IbusProtocol::decode(std::span<const std::uint8_t> frame, LinkClock::time_point arrival) {
+    ReceiverFrame channels;
     channels.arrival = arrival;
     channels.count = channels_per_frame;
     for (std::size_t channel = 0; channel < channels_per_frame; ++channel) {
         channels.channels[channel] = little_endian_at(frame, header.size() + 2 * channel);
     }
+    return channels;
 }
 
 }  // namespace varnet

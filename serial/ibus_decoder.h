@@ -22,18 +22,16 @@ inline constexpr int checksum_bytes = 2;
 std::uint16_t checksum(std::span<const std::uint8_t> bytes);
 }  // namespace ibus
 
-// One per stream.
-class IbusDecoder {
-public:
-    // Takes the next byte of the stream, read at `arrival`.
-    ReceiverBytes take_byte(std::uint8_t byte, LinkClock::time_point arrival);
+// How iBUS frames are judged and decoded, for ReceiverDecoder.
+struct IbusProtocol {
+    static constexpr int window_bytes = ibus::frame_bytes;
+    static constexpr int most_frames_per_byte = 1;
 
-private:
-    static FrameJudgement judge(std::span<const std::uint8_t> bytes);
-    void accept(std::span<const std::uint8_t> frame, LinkClock::time_point arrival);
-
-    ReceiverWindow<ibus::frame_bytes> window_;
-    CompletedFrames<1> completed_;
+    static FrameJudgement judge(std::span<const std::uint8_t> bytes, bool in_step);
+    static DecodedFrame decode(std::span<const std::uint8_t> frame, LinkClock::time_point arrival);
 };
+
+// One per stream.
+using IbusDecoder = ReceiverDecoder<IbusProtocol>;
 
 }  // namespace varnet

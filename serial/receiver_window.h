@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <variant>
 
 namespace varnet {
 
@@ -91,6 +92,36 @@ public:
 private:
     std::array<ReceiverFrame, most> frames_{};
     std::size_t count_ = 0;
+};
+
+// What a frame that passed its check holds: channels, link statistics, or nothing
+// shown (a CRSF frame of another type).
+using DecodedFrame = std::variant<std::monostate, ReceiverFrame, LinkStatistics>;
+
+// A decoder for one stream of `Protocol`, which says how its frames are judged
+// (`judge(bytes, in_step)`), what a frame holds (`decode(frame, arrival)`), how many
+// bytes it takes to judge one (`window_bytes`) and how many frames one byte can settle
+// at the most (`most_frames_per_byte`).
+template <typename Protocol>
+class ReceiverDecoder {
+public:
+    // Takes the next byte of the stream, read at `arrival`.
+    ReceiverBytes take_byte(std::uint8_t byte, LinkClock::time_point arrival) {
+        window_.push(byte, arrival);
+        completed_.clear();
+        ReceiverBytes settled;
+        settled.bad = window_.settle(Protocol::judge, [&](std::span<const std::uint8_t> frame, LinkClock::time_point last) {
+            const DecodedFrame decoded = Protocol::decode(frame, last);
+            if (const auto* channels = std::get_if<ReceiverFrame>(&decoded)) completed_.add() = *channels;
+            if (const auto* statistics = std::get_if<LinkStatistics>(&decoded)) settled.statistics = *statistics;
+        });
+        settled.complete = completed_.frames();
+        return settled;
+    }
+
+private:
+    ReceiverWindow<Protocol::window_bytes> window_;
+    CompletedFrames<Protocol::most_frames_per_byte> completed_;
 };
 
 // The 16 channels of 11 bits that CRSF and SBUS pack into 22 bytes, least significant

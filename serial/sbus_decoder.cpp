@@ -23,27 +23,16 @@ constexpr std::size_t footer_at = frame_bytes - 1;
 
 }  // namespace
 
-ReceiverBytes SbusDecoder::take_byte(std::uint8_t byte, LinkClock::time_point arrival) {
-    window_.push(byte, arrival);
-    completed_.clear();
-    ReceiverBytes settled;
-    settled.bad = window_.settle(judge, [this](std::span<const std::uint8_t> frame, LinkClock::time_point last) {
-        accept(frame, last);
-    });
-    settled.complete = completed_.frames();
-    return settled;
-}
-
-FrameJudgement SbusDecoder::judge(std::span<const std::uint8_t> bytes, bool in_step) {
+FrameJudgement SbusProtocol::judge(std::span<const std::uint8_t> bytes, bool in_step) {
     if (bytes[0] != header) return {FrameVerdict::no_frame};
-    if (std::ssize(bytes) < (in_step ? frame_bytes : bytes_to_confirm)) return {};
+    if (std::ssize(bytes) < (in_step ? frame_bytes : window_bytes)) return {};
     if (!is_footer(bytes[footer_at])) return {FrameVerdict::no_frame};
     if (!in_step && bytes[frame_bytes] != header) return {FrameVerdict::no_frame};
     return {FrameVerdict::frame, frame_bytes};
 }
 
-void SbusDecoder::accept(std::span<const std::uint8_t> frame, LinkClock::time_point arrival) {
-    ReceiverFrame& channels = completed_.add();
+DecodedFrame SbusProtocol::decode(std::span<const std::uint8_t> frame, LinkClock::time_point arrival) {
+    ReceiverFrame channels;
     channels.arrival = arrival;
     unpack_11_bit_channels(frame.subspan<1, packed_channel_bytes>(), channels);
     const std::uint8_t flags = frame[flags_at];
@@ -51,6 +40,7 @@ void SbusDecoder::accept(std::span<const std::uint8_t> frame, LinkClock::time_po
     channels.channel_18 = (flags & channel_18_bit) != 0;
     channels.frame_lost = (flags & frame_lost_bit) != 0;
     channels.failsafe = (flags & failsafe_bit) != 0;
+    return channels;
 }
 
 }  // namespace varnet

@@ -24,25 +24,21 @@ inline constexpr std::uint8_t failsafe_bit = 0x08;
 bool is_footer(std::uint8_t byte);
 }  // namespace sbus
 
-// One per stream.
-class SbusDecoder {
-public:
-    // Takes the next byte of the stream, read at `arrival`.
-    ReceiverBytes take_byte(std::uint8_t byte, LinkClock::time_point arrival);
-
-private:
+// How SBUS frames are judged and decoded, for ReceiverDecoder.
+struct SbusProtocol {
     // Header and footer are single byte values that channel data holds often enough (a
     // footer of 0x00 most of all), and SBUS has no checksum. In step, right after a good
     // frame, the next frame is where one is due and its header and footer suffice. Out
     // of step, a frame counts only once the byte after it is a header as well: the next
     // frame, one frame later.
-    static constexpr int bytes_to_confirm = sbus::frame_bytes + 1;
+    static constexpr int window_bytes = sbus::frame_bytes + 1;
+    static constexpr int most_frames_per_byte = 1;
 
     static FrameJudgement judge(std::span<const std::uint8_t> bytes, bool in_step);
-    void accept(std::span<const std::uint8_t> frame, LinkClock::time_point arrival);
-
-    ReceiverWindow<bytes_to_confirm> window_;
-    CompletedFrames<1> completed_;
+    static DecodedFrame decode(std::span<const std::uint8_t> frame, LinkClock::time_point arrival);
 };
+
+// One per stream.
+using SbusDecoder = ReceiverDecoder<SbusProtocol>;
 
 }  // namespace varnet

@@ -22,6 +22,17 @@ std::optional<std::string> device_path_for_port(std::string_view port_name);
 // Never opens the device.
 bool port_device_present(std::string_view port_name);
 
+// How the line is run: the rate in bits a second (any rate the device takes, standard or
+// not, such as 420000 or 100000), eight data bits, the parity and the stop bits.
+enum class Parity { none, even };
+struct LineSettings {
+    int baud = 19200;
+    Parity parity = Parity::none;
+    int stop_bits = 1;  // 1 or 2
+
+    friend bool operator==(const LineSettings&, const LineSettings&) = default;
+};
+
 // Why a port did not open. Callers act on the kind (an exit status, which hint to
 // give); the message is for a person: it names the port, says why in plain words and
 // what to do.
@@ -48,10 +59,10 @@ public:
 
     // Remembers the port's settings as found, for restore_settings().
     void save_settings();
-    // 19200 baud, 8 data bits, no parity, 1 stop bit, no flow control, no translation,
-    // reads that return as soon as one byte is there. Returns whether the port reports
-    // these settings back; a port that refuses them still delivers what it receives.
-    bool set_line_settings();
+    // `line` (by default 19200 baud 8N1), no flow control, no translation, reads that
+    // return as soon as one byte is there. Returns whether the port reports these
+    // settings back; a port that refuses them still delivers what it receives.
+    bool set_line_settings(const LineSettings& line = {});
     // Puts the saved settings back; a device that has gone is ignored.
     void restore_settings();
 

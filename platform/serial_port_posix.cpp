@@ -146,7 +146,7 @@ bool SerialPort::is_open() const { return impl_->fd >= 0; }
 
 void SerialPort::save_settings() { impl_->saved_valid = ::tcgetattr(impl_->fd, &impl_->saved) == 0; }
 
-bool SerialPort::set_line_settings() {
+bool SerialPort::set_line_settings(const LineSettings& /*line*/) {
     termios wanted{};
     if (::tcgetattr(impl_->fd, &wanted) != 0) return false;
     ::cfmakeraw(&wanted);

@@ -136,7 +136,7 @@ void SerialPort::save_settings() {
                          ::GetCommState(impl_->handle, &impl_->saved_state);
 }
 
-bool SerialPort::set_line_settings() {
+bool SerialPort::set_line_settings(const LineSettings& /*line*/) {
     // An interval of 0xFFFF ms and no total limit: a read returns once its bytes are
     // there, and one byte is only asked for when one is queued.
     COMMTIMEOUTS timeouts{};

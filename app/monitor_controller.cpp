@@ -132,14 +132,15 @@ void MonitorController::on_tick() {
     ChannelTable& table = analyser_.channels;
     const ChannelValues raw = take_channels(table);
     const int v = raw[static_cast<size_t>(table.mon_channel - 1)];
-    window_.refresh([v] { return servo_angle_of_channel(v); });
-    show_channels(raw);
+    const ChannelScale scale = scale_of(table);
+    window_.refresh([v, scale] { return servo_angle_of_channel(v, scale); });
+    show_channels(raw, scale);
     show_link_rates();
 }
 
-void MonitorController::show_channels(const ChannelValues& raw) {
+void MonitorController::show_channels(const ChannelValues& raw, ChannelScale scale) {
     for (int n = 1; n <= channel_count; ++n) {
-        const double percent = channel_percent(raw[static_cast<size_t>(n - 1)]);
+        const double percent = channel_percent(raw[static_cast<size_t>(n - 1)], scale);
         channels_.show_channel(n, static_cast<int>(std::trunc(percent)),
                                QString::fromStdString(format_fixed(percent, 0, decimal_separator_)));
     }

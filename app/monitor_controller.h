@@ -66,7 +66,7 @@ private:
     void create_link_status();
     void start_monitor();
     void stop_monitor();
-    void show_channels(const ChannelValues& raw);
+    void show_channels(const ChannelValues& raw, ChannelScale scale);
     // Opens the chosen port with the link's rates started over.
     std::optional<OpenFailure> open_link();
     void show_link_rates();

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const auto run = varnet::bench::reader_run_arguments(argc, argv);
     varnet::ChannelTable table;
-    varnet::FrameAssembler assembler;
+    varnet::StreamDecoder decoder(varnet::Protocol::cable);
     varnet::LinkHealth health;
 
     QSerialPort port(QString::fromStdString(run.port));
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     QObject::connect(&port, &QSerialPort::readyRead, [&] {
         for (const char byte : port.readAll()) {
             varnet::decode_channel_byte(table, static_cast<std::uint8_t>(byte));
-            varnet::receive_byte(static_cast<std::uint8_t>(byte), varnet::LinkClock::now(), assembler, health);
+            varnet::receive_byte(static_cast<std::uint8_t>(byte), varnet::LinkClock::now(), decoder, health);
         }
     });
     QTimer tick;

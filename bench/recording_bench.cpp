@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -35,7 +36,7 @@ void BM_RecordFrame(benchmark::State& state) {
     varnet::FrameQueue queue;
     varnet::ReceivedFrame received;
     received.length = varnet::channel_count;
-    received.channels = moving_frame(1).channels;
+    std::ranges::copy(moving_frame(1).channels, received.channels.begin());
     std::string pending;
     constexpr int frames_per_flush = 30;  // a fifth of a second at the cable's fastest
     for (auto _ : state) {

@@ -130,7 +130,8 @@ public:
 private:
     void write_row() {
         out_ << ++rows_;
-        for (const std::int32_t value : take_channels(table_)) out_ << ',' << value;
+        const ChannelValues values = take_channels(table_);
+        for (int channel = 0; channel < traits_of(table_.protocol).channels; ++channel) out_ << ',' << values[channel];
         if (request_.stats) {
             const LinkStatus status = rates_.sample(link_.health.counters());
             write_stats(out_, status, earlier_bad_frames_ + status.bad_frames);

@@ -15,7 +15,7 @@ bool is_sync(std::uint8_t byte) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Frames of other types pass unseen, so a bad frame may follow one of them.
-    constexpr varnet::fuzz::ReceiverShape shape{varnet::max_receiver_channels, 2047,
+    constexpr varnet::fuzz::ReceiverShape shape{varnet::max_channels, 2047,
                                                 varnet::crsf::frame_overhead + 1 + varnet::packed_channel_bytes + 1,
                                                 is_sync, false};
     varnet::fuzz::feed_receiver_bytes<varnet::CrsfDecoder>(data, size, shape);

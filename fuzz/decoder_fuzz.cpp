@@ -146,7 +146,7 @@ void require_counters_hold(const varnet::LinkCounters& counters, std::uint64_t b
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ChannelTable table;
     SyncedFrame frame;
-    varnet::FrameAssembler assembler;
+    varnet::StreamDecoder decoder(varnet::Protocol::cable);
     varnet::LinkHealth health;
     // Room for every frame an input can hold, and room for four.
     Listener keeps_up(size + 1);
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (; at < end; ++at) {
             receive(table, frame, data[at]);
             now += std::chrono::microseconds(1);
-            varnet::receive_byte(data[at], now, assembler, health, sinks);
+            varnet::receive_byte(data[at], now, decoder, health, sinks);
             ++bytes_fed;
             if (data[at] == varnet::sync_byte) ++syncs_fed;
             require_counters_hold(health.counters(), bytes_fed, syncs_fed);

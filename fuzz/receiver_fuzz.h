@@ -4,7 +4,7 @@
 // microsecond apart, and the properties every frame it settles must have.
 
 #include "fuzz/fuzz_target.h"
-#include "serial/receiver_frame.h"
+#include "serial/received_frame.h"
 
 #include <chrono>
 #include <cstddef>
@@ -32,16 +32,16 @@ void feed_receiver_bytes(const std::uint8_t* data, std::size_t size, const Recei
     std::uint64_t bad = 0;
     for (std::size_t i = 0; i < size; ++i) {
         const auto now = start + std::chrono::microseconds(i);
-        const ReceiverBytes settled = decoder.take_byte(data[i], now);
-        for (const ReceiverFrame& frame : settled.complete) {
+        const JudgedRuns settled = decoder.take_byte(data[i], now);
+        for (const ReceivedFrame& frame : settled.complete) {
             require(frame.arrival >= last_arrival && frame.arrival <= now, "frames come in order, none from the future");
             last_arrival = frame.arrival;
             const auto last_byte = static_cast<std::size_t>((frame.arrival - start) / std::chrono::microseconds(1));
             require(last_byte + 1 >= static_cast<std::size_t>(shape.frame_bytes), "a frame's bytes were all read");
             require(shape.starts_frame(data[last_byte + 1 - static_cast<std::size_t>(shape.frame_bytes)]),
                     "a channel frame starts with its header, a frame length before its last byte");
-            require(frame.count == shape.channels, "a frame holds the protocol's channels");
-            for (int c = 0; c < max_receiver_channels; ++c) {
+            require(frame.length == shape.channels, "a frame holds the protocol's channels");
+            for (int c = 0; c < max_channels; ++c) {
                 const std::uint16_t value = frame.channels[static_cast<std::size_t>(c)];
                 require(c < shape.channels ? value <= shape.max_value : value == 0,
                         "values are in range, and zero past the channels");

@@ -26,7 +26,7 @@ struct RecordedFrame {
     std::int64_t time_us = 0;
     // Channels sent, 1..12; those after it are zero and written as empty fields.
     std::uint8_t length = channel_count;
-    std::array<std::uint8_t, channel_count> channels{};
+    std::array<std::uint16_t, max_channels> channels{};
 
     friend bool operator==(const RecordedFrame&, const RecordedFrame&) = default;
 };

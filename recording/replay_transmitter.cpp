@@ -119,7 +119,9 @@ ReplayTransmitter::Woken ReplayTransmitter::sleep_until(std::optional<Clock::tim
 }
 
 bool ReplayTransmitter::send(const RecordedFrame& frame) const {
-    const auto bytes = encode_frame(std::span(frame.channels.data(), frame.length));
+    std::array<std::uint8_t, channel_count> cable_bytes{};
+    std::copy_n(frame.channels.begin(), frame.length, cable_bytes.begin());
+    const auto bytes = encode_frame(std::span(cable_bytes.data(), frame.length));
     // A frame that does not fit a full line is dropped, as on a real port.
     return ::write(terminal_.fd(), bytes.data(), bytes.size()) >= 0 || errno == EAGAIN || errno == EINTR;
 }

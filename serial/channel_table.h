@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The channel table that the reader thread fills from the transmitter cable and the
-// refresh tick reads, and the decoder that applies one received byte to it.
+// The channel table that the reader thread fills from the port and the refresh tick
+// reads, and the decoder that applies one byte of the transmitter cable to it.
 //
-// The two threads share the table without a lock through a one-frame handshake: the
-// tick copies all 12 values and then sets frame_wanted; the reader stores the next
-// frame's channel bytes and clears frame_wanted after the 12th, leaving the table alone
-// until the next request.
+// The two threads share the table without a lock:
+// - The cable, through a one-frame handshake: the tick copies all the values and then
+//   sets frame_wanted; the reader stores the next frame's channel bytes and clears
+//   frame_wanted after the 12th, leaving the table alone until the next request.
+// - A receiver (CRSF, SBUS, iBUS), whose decoder only hands over frames that passed
+//   their check: the reader stores every frame, and the tick copies the newest one
+//   whole, never half of one frame and half of the next (store_count).
+
+#include "serial/protocol.h"
+#include "serial/received_frame.h"
 
 #include <array>
 #include <atomic>
@@ -14,56 +20,60 @@
 
 namespace varnet {
 
+// The channels of the transmitter cable.
 inline constexpr int channel_count = 12;
 inline constexpr std::uint8_t sync_byte = 0xFF;
-// The value of a centred stick: 0 %, 1500 us.
+// The cable's value of a centred stick: 0 %, 1500 us.
 inline constexpr std::int32_t centre_value = 131;
-// Raw units either side of the centre for full travel, 100 %.
+// The cable's raw units either side of the centre for full travel, 100 %.
 inline constexpr std::int32_t channel_full_travel = 83;
-// Servo rotation either side of the centre at full travel, in degrees.
-inline constexpr double servo_half_travel_degrees = 45.0;
+inline constexpr ChannelScale cable_scale{centre_value, channel_full_travel};
 
-using ChannelValues = std::array<std::int32_t, channel_count>;
+// Element 0 is channel 1; the channels past the protocol's count stay at its centre.
+using ChannelValues = std::array<std::int32_t, max_channels>;
 
 struct ChannelTable;
-// Every value of `table` back to its start: channels centred, a frame wanted, no bytes
-// counted, channel 1 monitored. Only while no reader uses the table.
-void reset_channel_table(ChannelTable& table);
+// Every value of `table` back to its start for a port carrying `protocol`: channels
+// centred, a frame wanted, nothing counted. The monitored channel is the user's choice
+// and stays. Only while no reader uses the table.
+void reset_channel_table(ChannelTable& table, Protocol protocol = Protocol::cable);
 
 struct ChannelTable {
     // The start values live in reset_channel_table alone.
     ChannelTable() { reset_channel_table(*this); }
 
-    // Element 0 is channel 1. A stored value is always 0..254.
-    std::array<std::atomic<std::int32_t>, channel_count> chan_raw;
-    // True while the reader is asked to store the channel bytes of a frame.
+    // In the protocol's units; a cable value is always 0..254.
+    std::array<std::atomic<std::int32_t>, max_channels> chan_raw;
+    // The cable: true while the reader is asked to store the channel bytes of a frame.
     std::atomic<bool> frame_wanted;
-    // Reader only: channel bytes taken since the last sync byte; above 12 while bytes are
-    // dropped until the next sync, and then it stays at 13 rather than count on.
+    // Cable, reader only: channel bytes taken since the last sync byte; above 12 while
+    // bytes are dropped until the next sync, and then it stays at 13 rather than count on.
     std::int32_t byte_count;
-    // The channel that drives the simulated servo, 1..12; main thread only.
-    std::int32_t mon_channel;
+    // The channel that drives the simulated servo, 1..16; main thread only.
+    std::int32_t mon_channel = 1;
+    // The format of the port being read; set with the rest while no reader runs.
+    Protocol protocol;
+    // Receivers: counted up before and after each frame is stored, so odd while one is
+    // being stored; a copy taken while it did not change is one whole frame.
+    std::atomic<std::uint32_t> store_count;
+    // Receivers: the newest frame's failsafe flag (SBUS).
+    std::atomic<bool> failsafe;
 
     // Written by the reader alone, for display: every capture completed. The bytes read
     // are counted by the link's LinkHealth.
     std::atomic<std::uint64_t> frames_completed;
 };
 
+inline ChannelScale scale_of(const ChannelTable& table) { return traits_of(table.protocol).scale; }
+
 // Applies one byte read from the cable to the table (reader thread).
 void decode_channel_byte(ChannelTable& table, std::uint8_t byte);
 
-// A raw channel value as a percentage of full travel: 0 at the centre, -100 at 48,
-// +100 at 214, beyond that for values past full travel.
-inline double channel_percent(std::int32_t raw) { return (raw - centre_value) * 100.0 / channel_full_travel; }
+// Stores a receiver's frame that passed its check as the newest (reader thread).
+void store_receiver_frame(ChannelTable& table, const ReceivedFrame& frame);
 
-// The servo angle a raw channel value commands: 90 degrees at the centre, a larger angle
-// for a negative command.
-inline double servo_angle_of_channel(std::int32_t raw) {
-    return 90.0 - (raw - centre_value) * servo_half_travel_degrees / channel_full_travel;
-}
-
-// What the refresh tick does with the table: copies all 12 values, then asks for the
-// next frame.
+// What the refresh tick does with the table: the cable's values, then asks for the next
+// frame; a receiver's newest frame.
 ChannelValues take_channels(ChannelTable& table);
 
 }  // namespace varnet

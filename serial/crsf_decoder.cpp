@@ -83,7 +83,7 @@ DecodedFrame CrsfProtocol::decode(std::span<const std::uint8_t> frame, LinkClock
     const std::span<const std::uint8_t> payload = frame.subspan(frame_overhead + 1, frame.size() - frame_overhead - 2);
     if (type == link_statistics_type) return statistics_of(payload, arrival);
     if (type != channels_type) return {};
-    ReceiverFrame channels;
+    ReceivedFrame channels;
     channels.arrival = arrival;
     unpack_11_bit_channels(payload.first<packed_channel_bytes>(), channels);
     return channels;

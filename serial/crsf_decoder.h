@@ -6,7 +6,7 @@
 // 0x14) are decoded; frames of any other type with a good CRC are passed over, as a
 // receiver may send them between the channels.
 
-#include "serial/receiver_frame.h"
+#include "serial/received_frame.h"
 #include "serial/receiver_window.h"
 
 #include <cstdint>

@@ -41,7 +41,7 @@ JudgedRuns FrameAssembler::end_run() {
     ReceivedFrame& run = runs_[held_count_];
     run.length = static_cast<std::uint8_t>(length);
     // The slot may still hold the bytes of a longer run from before: only this run's may show.
-    std::fill(run.channels.begin() + length, run.channels.end(), std::uint8_t{0});
+    std::fill(run.channels.begin() + length, run.channels.end(), std::uint16_t{0});
     JudgedRuns judged;
     if (length == frame_length_) {
         judged.bad = break_streak();

@@ -6,6 +6,7 @@
 // counters (LinkHealth) and the frame sinks take it from there.
 
 #include "serial/channel_table.h"
+#include "serial/received_frame.h"
 
 #include <array>
 #include <chrono>
@@ -13,28 +14,6 @@
 #include <span>
 
 namespace varnet {
-
-using LinkClock = std::chrono::steady_clock;
-
-// A frame as it came off the line: when its last byte arrived, and its channel bytes
-// (`length` of them, 1..12; the rest zero).
-struct ReceivedFrame {
-    LinkClock::time_point arrival;
-    std::uint8_t length = 0;
-    std::array<std::uint8_t, channel_count> channels{};
-};
-
-// What one byte settled. Most bytes settle nothing: no run ends on a data byte unless
-// it is one too many.
-struct JudgedRuns {
-    // The runs judged complete frames, oldest first. They live in the assembler and
-    // stay valid until its next byte.
-    std::span<const ReceivedFrame> complete;
-    // How many runs were judged bad.
-    int bad = 0;
-    // The frame length these runs made the learned one; 0 when it stays as it was.
-    int learned_length = 0;
-};
 
 // One per stream, reader thread only: a port opened anew starts mid-frame, so the reader
 // starts a new assembler each time it starts.

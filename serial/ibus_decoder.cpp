@@ -39,9 +39,9 @@ FrameJudgement IbusProtocol::judge(std::span<const std::uint8_t> bytes, bool) {
 }
 
 DecodedFrame IbusProtocol::decode(std::span<const std::uint8_t> frame, LinkClock::time_point arrival) {
-    ReceiverFrame channels;
+    ReceivedFrame channels;
     channels.arrival = arrival;
-    channels.count = channels_per_frame;
+    channels.length = channels_per_frame;
     for (std::size_t channel = 0; channel < channels_per_frame; ++channel) {
         channels.channels[channel] = little_endian_at(frame, header.size() + 2 * channel);
     }

@@ -4,7 +4,7 @@
 // length and its command), 14 channels as 16-bit little-endian microseconds, and a
 // checksum, 0xFFFF minus the sum of the 30 bytes before it, little-endian.
 
-#include "serial/receiver_frame.h"
+#include "serial/received_frame.h"
 #include "serial/receiver_window.h"
 
 #include <cstdint>

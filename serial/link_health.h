@@ -11,7 +11,7 @@
 // the counters, so that the reader does no arithmetic beyond counting.
 
 #include "serial/channel_table.h"
-#include "serial/frame_assembler.h"
+#include "serial/stream_decoder.h"
 
 #include <array>
 #include <atomic>
@@ -19,13 +19,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 
 namespace varnet {
 
 class FrameQueue;
 
-// No complete frame for this long means the signal is missing.
+// No complete channel frame for this long means the signal is missing.
 inline constexpr std::chrono::milliseconds no_signal_after{500};
 
 // The listeners a complete frame goes to besides the counters (SerialLink::frame_sinks).
@@ -39,17 +40,24 @@ struct LinkCounters {
     // The arrival of the last complete frame, as LinkClock ticks since its epoch; 0
     // before the first.
     std::atomic<LinkClock::rep> last_frame_ticks{0};
-    // The frame length in use: 12, or the shorter length the transmitter sends steadily.
+    // The frame length in use: the protocol's channels, or on the cable the shorter
+    // length the transmitter sends steadily.
     std::atomic<int> frame_length{channel_count};
+    // SBUS: the newest channel frame says the receiver is in failsafe.
+    std::atomic<bool> failsafe{false};
+    // CRSF: the newest link statistics' uplink quality (%) and the active antenna's
+    // signal strength (dBm); the quality is -1 before the first statistics.
+    std::atomic<int> link_quality_percent{-1};
+    std::atomic<int> rssi_dbm{0};
 };
 
 // Counts what the frame assembler makes of each byte. Written by the reader thread only
 // (one per open port).
 class LinkHealth {
 public:
-    // Starts over, as after opening a port (where the reader starts a new assembler):
-    // counters at zero, frame length 12.
-    void reset();
+    // Starts over, as after opening a port carrying `protocol` (where the reader starts a
+    // new decoder): counters at zero, frame length the protocol's channels.
+    void reset(Protocol protocol = Protocol::cable);
 
     // Counts one byte read, and the runs it settled.
     void count_byte(const JudgedRuns& judged);
@@ -58,23 +66,28 @@ public:
 
 private:
     void count_complete(std::span<const ReceivedFrame> frames);
+    void note_statistics(const LinkStatistics& statistics);
 
     LinkCounters counters_;
 };
 
-// The reader's handling of each byte it reads, at `arrival`: the assembler judges it,
+// The reader's handling of each byte it reads, at `arrival`: the decoder judges it,
 // `health` counts it and what was judged, and each complete frame also goes to every
-// sink that is not null (a full queue drops it there).
-void receive_byte(std::uint8_t byte, LinkClock::time_point arrival, FrameAssembler& assembler, LinkHealth& health,
-                  const FrameSinks& sinks = {});
+// sink that is not null (a full queue drops it there). Returns what was judged.
+JudgedRuns receive_byte(std::uint8_t byte, LinkClock::time_point arrival, StreamDecoder& decoder, LinkHealth& health,
+                        const FrameSinks& sinks = {});
 
 // A snapshot of the link for a display or the command line.
 struct LinkStatus {
     bool live = false;  // a complete frame within the last 500 ms
+    bool failsafe = false;  // live, but the receiver says it has lost the transmitter
     double frames_per_second = 0;
     double bytes_per_second = 0;
     std::uint64_t bad_frames = 0;
     int frame_length = channel_count;
+    // CRSF link statistics, once the receiver has sent some: uplink quality and RSSI.
+    std::optional<int> link_quality_percent;
+    int rssi_dbm = 0;
 };
 
 // Rates over the last second, from samples of the counters taken by one reading thread

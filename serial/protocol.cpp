@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "protocol.h"
 
+#include "serial/channel_table.h"
+
 namespace varnet {
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 // CRSF and SBUS send 11-bit values with 992 at the centre and µs = 5·x/8 + 880, so 800
 // units are 500 µs; iBUS sends the microseconds themselves.
 constexpr std::array<ProtocolTraits, 4> table{{
-    {Protocol::cable, "cable", "Cable 19200", 12, {19200, Parity::none, 1}, {131, 83}, 0, 254},
+    {Protocol::cable, "cable", "Cable 19200", 12, {19200, Parity::none, 1}, cable_scale, 0, 254},
     {Protocol::crsf, "crsf", "CRSF", 16, {420000, Parity::none, 1}, {992, 800}, 0, 2047},
     {Protocol::sbus, "sbus", "SBUS", 16, {100000, Parity::even, 2}, {992, 800}, 0, 2047},
     {Protocol::ibus, "ibus", "iBUS", 14, {115200, Parity::none, 1}, {1500, 500}, 0, 65535},

@@ -3,7 +3,7 @@
 
 namespace varnet {
 
-void unpack_11_bit_channels(std::span<const std::uint8_t, packed_channel_bytes> packed, ReceiverFrame& frame) {
+void unpack_11_bit_channels(std::span<const std::uint8_t, packed_channel_bytes> packed, ReceivedFrame& frame) {
     constexpr int value_bits = 11;
     constexpr std::uint32_t value_mask = (1U << value_bits) - 1;
     std::uint32_t bits = 0;
@@ -18,7 +18,7 @@ void unpack_11_bit_channels(std::span<const std::uint8_t, packed_channel_bytes> 
             bits_held -= value_bits;
         }
     }
-    frame.count = static_cast<std::uint8_t>(channel);
+    frame.length = static_cast<std::uint8_t>(channel);
 }
 
 }  // namespace varnet

@@ -8,7 +8,7 @@
 // had claimed may hold the start of the real one: the search starts again at the byte
 // after the false header, over the bytes kept here.
 
-#include "serial/receiver_frame.h"
+#include "serial/received_frame.h"
 
 #include <algorithm>
 #include <array>
@@ -80,23 +80,23 @@ private:
     bool in_step_ = false;
 };
 
-// The frames one byte completed, collected for the ReceiverBytes it returns. At most
+// The frames one byte completed, collected for the JudgedRuns it returns. At most
 // `most` frames: as many as the window can hold whole.
 template <int most>
 class CompletedFrames {
 public:
     void clear() { count_ = 0; }
-    ReceiverFrame& add() { return frames_[count_++] = ReceiverFrame{}; }
-    std::span<const ReceiverFrame> frames() const { return {frames_.data(), count_}; }
+    ReceivedFrame& add() { return frames_[count_++] = ReceivedFrame{}; }
+    std::span<const ReceivedFrame> frames() const { return {frames_.data(), count_}; }
 
 private:
-    std::array<ReceiverFrame, most> frames_{};
+    std::array<ReceivedFrame, most> frames_{};
     std::size_t count_ = 0;
 };
 
 // What a frame that passed its check holds: channels, link statistics, or nothing
 // shown (a CRSF frame of another type).
-using DecodedFrame = std::variant<std::monostate, ReceiverFrame, LinkStatistics>;
+using DecodedFrame = std::variant<std::monostate, ReceivedFrame, LinkStatistics>;
 
 // A decoder for one stream of `Protocol`, which says how its frames are judged
 // (`judge(bytes, in_step)`), what a frame holds (`decode(frame, arrival)`), how many
@@ -106,13 +106,13 @@ template <typename Protocol>
 class ReceiverDecoder {
 public:
     // Takes the next byte of the stream, read at `arrival`.
-    ReceiverBytes take_byte(std::uint8_t byte, LinkClock::time_point arrival) {
+    JudgedRuns take_byte(std::uint8_t byte, LinkClock::time_point arrival) {
         window_.push(byte, arrival);
         completed_.clear();
-        ReceiverBytes settled;
+        JudgedRuns settled;
         settled.bad = window_.settle(Protocol::judge, [&](std::span<const std::uint8_t> frame, LinkClock::time_point last) {
             const DecodedFrame decoded = Protocol::decode(frame, last);
-            if (const auto* channels = std::get_if<ReceiverFrame>(&decoded)) completed_.add() = *channels;
+            if (const auto* channels = std::get_if<ReceivedFrame>(&decoded)) completed_.add() = *channels;
             if (const auto* statistics = std::get_if<LinkStatistics>(&decoded)) settled.statistics = *statistics;
         });
         settled.complete = completed_.frames();
@@ -127,6 +127,6 @@ private:
 // The 16 channels of 11 bits that CRSF and SBUS pack into 22 bytes, least significant
 // bit first: channel 1 is the low 11 bits of the first two bytes, and so on.
 inline constexpr int packed_channel_bytes = 22;
-void unpack_11_bit_channels(std::span<const std::uint8_t, packed_channel_bytes> packed, ReceiverFrame& frame);
+void unpack_11_bit_channels(std::span<const std::uint8_t, packed_channel_bytes> packed, ReceivedFrame& frame);
 
 }  // namespace varnet

@@ -32,7 +32,7 @@ FrameJudgement SbusProtocol::judge(std::span<const std::uint8_t> bytes, bool in_
 }
 
 DecodedFrame SbusProtocol::decode(std::span<const std::uint8_t> frame, LinkClock::time_point arrival) {
-    ReceiverFrame channels;
+    ReceivedFrame channels;
     channels.arrival = arrival;
     unpack_11_bit_channels(frame.subspan<1, packed_channel_bytes>(), channels);
     const std::uint8_t flags = frame[flags_at];

@@ -4,7 +4,7 @@
 // 11 bits in 22 bytes, a flags byte and a footer: 0x00, or 0x04, 0x14, 0x24 or 0x34 from
 // SBUS2 receivers, which count their telemetry slots in it.
 
-#include "serial/receiver_frame.h"
+#include "serial/received_frame.h"
 #include "serial/receiver_window.h"
 
 #include <cstdint>

@@ -3,15 +3,23 @@
 
 namespace varnet {
 
+LineSettings line_settings_of(const SerialLink& link) {
+    LineSettings line = traits_of(link.protocol).line;
+    if (link.baud > 0) line.baud = link.baud;
+    return line;
+}
+
 std::optional<OpenFailure> open_port(SerialLink& link, ChannelTable& table) {
     if (auto failure = link.comm_handle.open(link.port_name)) return failure;
     link.comm_handle.save_settings();
     // A port that refuses some of the settings still delivers what it receives, so the
     // reader runs with whatever the port has.
-    link.comm_handle.set_line_settings();
+    link.comm_handle.set_line_settings(line_settings_of(link));
     link.device_lost.store(false);
-    // No reader runs here, so the reader-only state may be started over.
-    link.health.reset();
+    // No reader runs here, so the reader-only state may be started over. The cable's
+    // table keeps its last values across a reopen, as it always has.
+    link.health.reset(link.protocol);
+    if (table.protocol != link.protocol) reset_channel_table(table, link.protocol);
     link.comm_open = true;
     link.reader_thread = std::make_unique<ReaderThread>(link, table);
     return std::nullopt;

@@ -24,6 +24,9 @@ inline constexpr const char* first_port_name = "COM1";
 struct SerialLink {
     // "COM1" to "COM6", or a device path.
     std::string port_name = first_port_name;
+    // What the port carries, and the line rate when it is not the protocol's own (0).
+    Protocol protocol = Protocol::cable;
+    int baud = 0;
     SerialPort comm_handle;
     // True from a successful open_port to the next close_port; only those two change it.
     bool comm_open = false;
@@ -41,7 +44,11 @@ struct SerialLink {
     std::array<std::atomic<FrameQueue*>, frame_sink_count> frame_sinks{};
 };
 
-// Opens link.port_name, 19200 baud 8N1, and starts the reader decoding into `table`.
+// The protocol's line settings, at link.baud when that is set.
+LineSettings line_settings_of(const SerialLink& link);
+
+// Opens link.port_name with the line settings of link.protocol (at link.baud when set),
+// and starts the reader decoding into `table`, made ready for that protocol.
 // On failure says why (see OpenFailure), leaves comm_open false and starts nothing.
 // Main thread.
 std::optional<OpenFailure> open_port(SerialLink& link, ChannelTable& table);

@@ -120,7 +120,7 @@ void ChannelPlotWindow::drain() {
 }
 
 void ChannelPlotWindow::take_frames(std::span<const ReceivedFrame> frames) {
-    if (listening()) ui.Plot->append(frames);
+    if (listening()) ui.Plot->append(frames, traits_of(link_.protocol).scale);
 }
 
 // From the frames themselves, not from the picture, which keeps only each column's
@@ -132,7 +132,7 @@ QString ChannelPlotWindow::values_at(double seconds) const {
     QStringList values;
     for (int channel = 1; channel <= channel_count; ++channel) {
         if (ui.Plot->channel_shown(channel) && channel <= sample->length)
-            values << QString("%1: %2 %").arg(channel).arg(fixed(channel_percent(sample->channels[channel - 1]), 0));
+            values << QString("%1: %2 %").arg(channel).arg(fixed(sample->percent[channel - 1], 0));
     }
     if (values.isEmpty()) return at + " no channel shown";
     return at + "  " + values.join("   ");

@@ -48,7 +48,7 @@ StripChart::StripChart(QWidget* parent) : QWidget(parent) {
 
 QColor StripChart::channel_colour(int channel) { return colours[channel - 1]; }
 
-void StripChart::append(std::span<const ReceivedFrame> frames) {
+void StripChart::append(std::span<const ReceivedFrame> frames, ChannelScale scale) {
     bool taken = false;
     for (const ReceivedFrame& frame : frames) {
         if (frame.length == 0) continue;
@@ -62,7 +62,9 @@ void StripChart::append(std::span<const ReceivedFrame> frames) {
         // and the picture scrolling one way.
         double seconds = std::chrono::duration<double>(frame.arrival - *origin_).count();
         if (!history_.empty()) seconds = std::max(seconds, history_.back().seconds);
-        history_.push_back({seconds, frame.length, frame.channels});
+        Sample& sample = history_.emplace_back(Sample{seconds, frame.length, {}});
+        for (int channel = 0; channel < frame.length; ++channel)
+            sample.percent[channel] = static_cast<float>(channel_percent(frame.channels[channel], scale));
         taken = true;
     }
     if (!taken) return;
@@ -236,7 +238,7 @@ void StripChart::draw_channel(int channel, SampleIterator first) {
     };
     for (auto sample = first; sample != history_.end(); ++sample) {
         if (channel >= sample->length) continue;
-        const int row = row_of(channel_percent(sample->channels[channel]));
+        const int row = row_of(sample->percent[channel]);
         const long here = column_of(sample->seconds);
         if (here != column) {
             if (column) stroke();
@@ -263,7 +265,7 @@ std::optional<StripChart::Place> StripChart::pen_position_before(int channel, Sa
     for (auto sample = first; sample != history_.begin();) {
         --sample;
         const long column = column_of(sample->seconds);
-        if (channel < sample->length) return Place{column, row_of(channel_percent(sample->channels[channel]))};
+        if (channel < sample->length) return Place{column, row_of(sample->percent[channel])};
         if (column < first_column_) break;
     }
     return std::nullopt;

@@ -27,14 +27,15 @@ public:
     struct Sample {
         double seconds;  // on the time axis, from the first frame since the chart was cleared
         std::uint8_t length;
-        std::array<std::uint8_t, varnet::channel_count> channels;
+        std::array<float, varnet::max_channels> percent;  // of full travel, per channel
     };
 
     explicit StripChart(QWidget* parent = nullptr);
 
-    // Adds frames as the reader handed them over, oldest first, and draws what they add.
-    // Frames older than the longest span before the newest are forgotten.
-    void append(std::span<const varnet::ReceivedFrame> frames);
+    // Adds frames as the reader handed them over, oldest first, their values on `scale`,
+    // and draws what they add. Frames older than the longest span before the newest are
+    // forgotten.
+    void append(std::span<const varnet::ReceivedFrame> frames, varnet::ChannelScale scale);
     // Forgets every frame: the next one starts the time axis at 0 again.
     void clear();
     // The next frame goes on where the last one stands on the time axis: the time

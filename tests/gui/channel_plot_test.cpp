@@ -35,7 +35,7 @@ ReceivedFrame frame_at(double seconds, std::array<std::uint8_t, channel_count> c
     frame.arrival = LinkClock::time_point() + std::chrono::duration_cast<LinkClock::duration>(
                                                   std::chrono::duration<double>(seconds));
     frame.length = length;
-    frame.channels = channels;
+    std::ranges::copy(channels, frame.channels.begin());
     return frame;
 }
 
@@ -251,7 +251,7 @@ TEST_F(ChannelPlotWindow, takesTheReadersFramesOnlyWhileShown) {
         << plot_window().plot().frames().size() << " frames taken";
     // Every channel has the same values, so the last one drawn is on top.
     const QColor top_line = StripChart::channel_colour(channel_count);
-    expect_drawn_at(shown_picture(), 0.4, channel_percent(52), top_line);
+    expect_drawn_at(shown_picture(), 0.4, channel_percent(52, cable_scale), top_line);
 
     plot_window().hide();
     EXPECT_EQ(analyser->link.frame_sinks[plot_sink].load(), nullptr) << "a hidden plot still listens";
@@ -278,8 +278,8 @@ TEST_F(ChannelPlotWindow, followsTheTransmitterInMonitor) {
     const Picture picture = shown_picture();
     for (const auto& [channel, raw] : {std::pair{1, channel_one}, std::pair{12, std::uint8_t(200)}}) {
         SCOPED_TRACE(::testing::Message() << "channel " << channel);
-        EXPECT_EQ(plot_window().plot().frames().back().channels[channel - 1], raw);
-        expect_drawn_at(picture, newest_seconds(), channel_percent(raw), StripChart::channel_colour(channel));
+        EXPECT_FLOAT_EQ(plot_window().plot().frames().back().percent[channel - 1], channel_percent(raw, cable_scale));
+        expect_drawn_at(picture, newest_seconds(), channel_percent(raw, cable_scale), StripChart::channel_colour(channel));
     }
 }
 
@@ -301,7 +301,7 @@ TEST_F(ChannelPlotWindow, aHiddenChannelLeavesThePictureAndTheValues) {
     feed(frames(4, 0.25, [](int, int channel) { return staircase()[channel]; }, 5));
     plot_window().channel_box(3).click();
     EXPECT_TRUE(plot_window().plot().channel_shown(3));
-    expect_drawn_at(shown_picture(), 5.75, channel_percent(staircase()[2]), third);
+    expect_drawn_at(shown_picture(), 5.75, channel_percent(staircase()[2], cable_scale), third);
 }
 
 TEST_F(ChannelPlotWindow, theSpanChoiceShowsOnlyItsLastSeconds) {
@@ -326,7 +326,7 @@ TEST_F(ChannelPlotWindow, theSpanChoiceShowsOnlyItsLastSeconds) {
         const Picture picture = shown_picture();
         EXPECT_FALSE(picture.percents_at(plot.start_seconds(), top_line).empty())
             << "the oldest second of the span is missing";
-        expect_drawn_at(picture, newest, channel_percent(48 + 699 % 100), top_line);
+        expect_drawn_at(picture, newest, channel_percent(48 + 699 % 100, cable_scale), top_line);
     }
 }
 

@@ -78,8 +78,8 @@ std::optional<QString> label_overflow(const QLabel& label) {
 // full throw, the strongest servo, and a force no model linkage reaches.
 QStringList widest_readout_texts(const QString& name) {
     const LinkageParameters bounds;
-    const InputSignal lowest = input_signal(servo_angle_of_channel(0));
-    const InputSignal highest = input_signal(servo_angle_of_channel(255));
+    const InputSignal lowest = input_signal(servo_angle_of_channel(0, cable_scale));
+    const InputSignal highest = input_signal(servo_angle_of_channel(255, cable_scale));
     const struct {
         const char* name;
         Reading reading;

@@ -66,7 +66,8 @@ protected:
     QString write_recording(const QString& name, const ChannelBytes& values, int count, int spacing_ms) {
         Recording recording;
         for (int i = 0; i < count; ++i) {
-            recording.frames.push_back({std::int64_t{i} * spacing_ms * 1000, channel_count, values});
+            RecordedFrame& frame = recording.frames.emplace_back(RecordedFrame{std::int64_t{i} * spacing_ms * 1000});
+            std::ranges::copy(values, frame.channels.begin());
         }
         return write_file(name, recording_text({"test", "2026-12-16T03:00:00Z"}, recording));
     }
@@ -123,7 +124,7 @@ TEST_F(RecordingCommands, recordsEveryFrameOfTheChosenPortUntilTheItemIsChosenAg
     for (std::size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         EXPECT_EQ(frames[i].length, channel_count);
-        EXPECT_EQ(frames[i].channels, known_values);
+        EXPECT_TRUE(std::ranges::equal(std::span(frames[i].channels).first(channel_count), known_values));
     }
     // 50 frames a second: 20 ms apart on average, whatever the scheduler's jitter.
     const double spacing_ms = static_cast<double>(frames.back().time_us - frames.front().time_us) / 1000.0 /

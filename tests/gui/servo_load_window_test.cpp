@@ -129,7 +129,7 @@ TEST_F(ServoLoadWindow, followsTheTransmitterInMonitor) {
     QTest::mouseClick(main_window().ui.MonManB, Qt::LeftButton);
     ASSERT_TRUE(analyser->monitoring);
 
-    const double servo_angle = servo_angle_of_channel(channel_one);
+    const double servo_angle = servo_angle_of_channel(channel_one, cable_scale);
     const double percent = input_signal(servo_angle).percent;
     EXPECT_TRUE(QTest::qWaitFor([&] { return load_window().ui.Plot->curves().now_percent == percent; }, 5000))
         << "the window stays at " << load_window().ui.Plot->curves().now_percent.value_or(NAN) << " %";

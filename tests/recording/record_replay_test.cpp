@@ -41,6 +41,11 @@ struct WrittenFrame {
 };
 
 // Values no two frames share, none of them the sync byte.
+// Whether a recorded row holds the cable bytes `values`.
+bool holds_values(const RecordedFrame& row, const Values& values) {
+    return std::ranges::equal(std::span(row.channels).first(channel_count), values);
+}
+
 Values known_values(int frame) {
     Values values{};
     for (int k = 0; k < channel_count; ++k) values[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>((frame * 3 + k * 21) % 255);
@@ -138,7 +143,7 @@ TEST_F(RecordReplay, recordedRowsHoldEveryFrameWithTheWritersTimesWithinAFewMill
     for (std::size_t i = 0; i < written.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i + 1));
         EXPECT_EQ(recording.frames[i].length, channel_count);
-        EXPECT_EQ(recording.frames[i].channels, written[i].values);
+        EXPECT_TRUE(holds_values(recording.frames[i], written[i].values));
         const double recorded_ms = static_cast<double>(recording.frames[i].time_us - recording.frames[0].time_us) / 1000.0;
         differences_ms.push_back(recorded_ms - milliseconds_between(written[0].at, written[i].at));
     }
@@ -249,7 +254,8 @@ TEST_F(RecordReplay, recordingThatHitsAFileSizeLimitStopsWithAMessageAndEndsOnAW
     ASSERT_FALSE(recording.frames.empty());
     ASSERT_LT(recording.frames.size(), written.size());
     for (std::size_t i = 0; i < recording.frames.size(); ++i) {
-        EXPECT_EQ(recording.frames[i].channels, written[i].values) << "row " << i + 1;
+        EXPECT_TRUE(holds_values(recording.frames[i], written[i].values))
+            << "row " << i + 1;
     }
 }
 
@@ -266,7 +272,7 @@ TEST_F(RecordReplay, recordingOfAPortWhoseDeviceGoesEndsWithStatus1AndKeepsTheFr
         << record.error_output();
     const Recording recording = read_back(take_);
     ASSERT_EQ(recording.frames.size(), written.size());
-    for (std::size_t i = 0; i < written.size(); ++i) EXPECT_EQ(recording.frames[i].channels, written[i].values) << i;
+    for (std::size_t i = 0; i < written.size(); ++i) EXPECT_TRUE(holds_values(recording.frames[i], written[i].values)) << i;
 }
 
 struct BadCommandCase {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/channel_table.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,10 +10,18 @@
 namespace varnet {
 namespace {
 
+// The cable's 12 channels of the table's values.
+using CableValues = std::array<std::int32_t, channel_count>;
+CableValues cable_part(const ChannelValues& values) {
+    CableValues part;
+    std::copy_n(values.begin(), channel_count, part.begin());
+    return part;
+}
+
 using Bytes = std::vector<std::uint8_t>;
 
-ChannelValues all(std::int32_t value) {
-    ChannelValues values;
+CableValues all(std::int32_t value) {
+    CableValues values;
     values.fill(value);
     return values;
 }
@@ -22,7 +31,7 @@ struct DecoderCase {
     bool frame_wanted_before;
     std::int32_t byte_count_before;
     Bytes stream;
-    ChannelValues table_after;
+    CableValues table_after;
     std::int32_t byte_count_after;
     bool frame_wanted_after;
     std::uint64_t frames_completed;
@@ -36,7 +45,7 @@ Bytes operator+(Bytes a, const Bytes& b) {
 }
 
 const Bytes full_frame{0xFF, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0};
-const ChannelValues full_frame_values{48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224};
+const CableValues full_frame_values{48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224};
 const Bytes frame_1_to_12{0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
 std::vector<DecoderCase> decoder_cases() {
@@ -71,7 +80,7 @@ TEST(ChannelDecoder, appliesTheFrameRulesToByteStreams) {
         table.byte_count = c.byte_count_before;
         for (const std::uint8_t byte : c.stream) decode_channel_byte(table, byte);
 
-        ChannelValues stored;
+        CableValues stored;
         for (int i = 0; i < channel_count; ++i) stored[i] = table.chan_raw[i].load();
         EXPECT_EQ(stored, c.table_after) << c.name;
         EXPECT_EQ(table.byte_count, c.byte_count_after) << c.name;
@@ -85,10 +94,10 @@ TEST(ChannelDecoder, takingTheChannelsCopiesThemAndAsksForTheNextFrame) {
     for (const std::uint8_t byte : full_frame) decode_channel_byte(table, byte);
     ASSERT_FALSE(table.frame_wanted.load());
 
-    EXPECT_EQ(take_channels(table), full_frame_values);
+    EXPECT_EQ(cable_part(take_channels(table)), full_frame_values);
     EXPECT_TRUE(table.frame_wanted.load());
     for (const std::uint8_t byte : frame_1_to_12) decode_channel_byte(table, byte);
-    EXPECT_EQ(take_channels(table), (ChannelValues{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(cable_part(take_channels(table)), (CableValues{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(table.frames_completed.load(), 2u);
 }
 

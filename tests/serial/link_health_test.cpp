@@ -42,8 +42,8 @@ LinkClock::time_point arrival_of(size_t index) { return start + std::chrono::mil
 
 // `stream` as the reader receives it from a port just opened, with an assembler of its own.
 void feed(LinkHealth& health, const Bytes& stream, const FrameSinks& sinks = {}) {
-    FrameAssembler assembler;
-    for (size_t i = 0; i < stream.size(); ++i) receive_byte(stream[i], arrival_of(i), assembler, health, sinks);
+    StreamDecoder decoder(Protocol::cable);
+    for (size_t i = 0; i < stream.size(); ++i) receive_byte(stream[i], arrival_of(i), decoder, health, sinks);
 }
 
 struct CountCase {
@@ -133,7 +133,7 @@ TEST(ReceiveByte, everySinkGetsEveryCompleteFrameInOrder) {
             SCOPED_TRACE("frame " + std::to_string(k));
             EXPECT_EQ(got[k].length, 8);
             EXPECT_EQ(got[k].arrival, arrival_of(last_bytes[k]));
-            EXPECT_EQ(got[k].channels, (std::array<std::uint8_t, channel_count>{1, 2, 3, 4, 5, 6, 7, 8}));
+            EXPECT_EQ(got[k].channels, (std::array<std::uint16_t, max_channels>{1, 2, 3, 4, 5, 6, 7, 8}));
         }
     }
     EXPECT_EQ(health.counters().last_frame_ticks.load(), arrival_of(last_bytes.back()).time_since_epoch().count());

@@ -25,7 +25,7 @@ void expect_same_frames_however_split(const Bytes& stream) {
         SCOPED_TRACE("split before byte " + std::to_string(split));
         auto piece_time = [&](std::size_t index) { return index < split ? first_read : second_read; };
         Decoded expected = whole;
-        for (ReceiverFrame& frame : expected.frames) frame.arrival = piece_time(last_byte_of(frame.arrival));
+        for (ReceivedFrame& frame : expected.frames) frame.arrival = piece_time(last_byte_of(frame.arrival));
         for (LinkStatistics& statistics : expected.statistics) statistics.arrival = piece_time(last_byte_of(statistics.arrival));
         const Decoded pieces = decoded<Decoder>(stream, piece_time);
         EXPECT_EQ(pieces.frames, expected.frames);

@@ -5,7 +5,7 @@
 
 #include "serial/crsf_decoder.h"
 #include "serial/ibus_decoder.h"
-#include "serial/receiver_frame.h"
+#include "serial/received_frame.h"
 #include "serial/sbus_decoder.h"
 
 #include <array>
@@ -18,7 +18,7 @@
 namespace varnet::test {
 
 using Bytes = std::vector<std::uint8_t>;
-using PackedValues = std::array<std::uint16_t, max_receiver_channels>;
+using PackedValues = std::array<std::uint16_t, max_channels>;
 using IbusValues = std::array<std::uint16_t, ibus::channels_per_frame>;
 
 inline const LinkClock::time_point stream_start = LinkClock::time_point(std::chrono::hours(1));
@@ -33,7 +33,7 @@ inline Bytes joined(std::initializer_list<Bytes> parts) {
 // filled from its least significant bit.
 inline Bytes packed_11_bit(const PackedValues& values) {
     constexpr int value_bits = 11;
-    Bytes packed(max_receiver_channels * value_bits / 8, 0);
+    Bytes packed(max_channels * value_bits / 8, 0);
     for (std::size_t v = 0; v < values.size(); ++v) {
         for (int b = 0; b < value_bits; ++b) {
             if (((values[v] >> b) & 1) == 0) continue;
@@ -82,9 +82,9 @@ inline IbusValues all_ibus(std::uint16_t value) {
 
 // The frame a decoder should make of `values`, but for its arrival.
 template <std::size_t count>
-ReceiverFrame frame_of(const std::array<std::uint16_t, count>& values) {
-    ReceiverFrame frame;
-    frame.count = static_cast<std::uint8_t>(count);
+ReceivedFrame frame_of(const std::array<std::uint16_t, count>& values) {
+    ReceivedFrame frame;
+    frame.length = static_cast<std::uint8_t>(count);
     std::copy(values.begin(), values.end(), frame.channels.begin());
     return frame;
 }
@@ -104,23 +104,23 @@ public:
         return *this;
     }
     // A frame to find, `expected` but for its arrival.
-    ExpectedStream& frame(const Bytes& bytes, ReceiverFrame expected) {
+    ExpectedStream& frame(const Bytes& bytes, ReceivedFrame expected) {
         other(bytes);
         expected.arrival = microsecond_apart(bytes_.size() - 1);
         frames_.push_back(expected);
         return *this;
     }
     const Bytes& bytes() const { return bytes_; }
-    const std::vector<ReceiverFrame>& frames() const { return frames_; }
+    const std::vector<ReceivedFrame>& frames() const { return frames_; }
 
 private:
     Bytes bytes_;
-    std::vector<ReceiverFrame> frames_;
+    std::vector<ReceivedFrame> frames_;
 };
 
 // All a decoder settled over a stream.
 struct Decoded {
-    std::vector<ReceiverFrame> frames;
+    std::vector<ReceivedFrame> frames;
     int bad = 0;
     std::vector<LinkStatistics> statistics;
 };
@@ -132,7 +132,7 @@ Decoded decoded(const Bytes& bytes, const ArrivalOf& arrival_of = microsecond_ap
     Decoder decoder;
     Decoded all;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const ReceiverBytes settled = decoder.take_byte(bytes[i], arrival_of(i));
+        const JudgedRuns settled = decoder.take_byte(bytes[i], arrival_of(i));
         all.frames.insert(all.frames.end(), settled.complete.begin(), settled.complete.end());
         all.bad += settled.bad;
         if (settled.statistics) all.statistics.push_back(*settled.statistics);

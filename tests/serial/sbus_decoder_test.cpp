@@ -47,7 +47,7 @@ TEST(SbusDecoder, theFlagsByteGivesChannels17And18FrameLostAndFailsafe) {
     };
     ExpectedStream stream;
     for (const Case& c : cases) {
-        ReceiverFrame expected = frame_of(all_packed(centre));
+        ReceivedFrame expected = frame_of(all_packed(centre));
         expected.channel_17 = c.channel_17;
         expected.channel_18 = c.channel_18;
         expected.frame_lost = c.frame_lost;

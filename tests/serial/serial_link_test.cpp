@@ -3,6 +3,7 @@
 
 #include "tests/serial/pseudo_terminal.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,11 +25,19 @@ void PrintTo(OpenError kind, std::ostream* out) {
 
 namespace {
 
+// The cable's 12 channels of the table's values.
+using CableValues = std::array<std::int32_t, channel_count>;
+CableValues cable_part(const ChannelValues& values) {
+    CableValues part;
+    std::copy_n(values.begin(), channel_count, part.begin());
+    return part;
+}
+
 using test::eventually;
 using test::PseudoTerminal;
 
-ChannelValues table_of(const ChannelTable& table) {
-    ChannelValues values;
+CableValues table_of(const ChannelTable& table) {
+    CableValues values;
     for (int i = 0; i < channel_count; ++i) values[i] = table.chan_raw[i].load();
     return values;
 }
@@ -53,7 +62,7 @@ TEST_F(SerialLinkTest, framesWrittenOnTheLineReachTheTable) {
     open();
     pty.write({0xFF, 0x30, 0x40, 0x50, 0x60, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0xD0, 0xE0});
     ASSERT_TRUE(eventually([&] { return !table.frame_wanted.load(); }));
-    EXPECT_EQ(table_of(table), (ChannelValues{48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224}));
+    EXPECT_EQ(table_of(table), (CableValues{48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 208, 224}));
     EXPECT_EQ(link.health.counters().bytes.load(), 13u);
     EXPECT_EQ(table.frames_completed.load(), 1u);
 }
@@ -62,7 +71,7 @@ TEST_F(SerialLinkTest, oneRequestCapturesOneWholeFrame) {
     open();
     pty.write({0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     ASSERT_TRUE(eventually([&] { return !table.frame_wanted.load(); }));
-    const ChannelValues first{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    const CableValues first{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
     // Not asked for: read and dropped.
     pty.write({0xFF, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32});
@@ -70,10 +79,10 @@ TEST_F(SerialLinkTest, oneRequestCapturesOneWholeFrame) {
     EXPECT_EQ(table_of(table), first);
 
     // Asked for in the middle of a frame: the tail lands low, the next whole frame wins.
-    EXPECT_EQ(take_channels(table), first);
+    EXPECT_EQ(cable_part(take_channels(table)), first);
     pty.write({41, 42, 0xFF, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 0xFF, 71, 72});
     ASSERT_TRUE(eventually([&] { return link.health.counters().bytes.load() == 44; }));
-    EXPECT_EQ(table_of(table), (ChannelValues{51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62}));
+    EXPECT_EQ(table_of(table), (CableValues{51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62}));
     EXPECT_EQ(table.frames_completed.load(), 2u);
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The serial port as the analyser uses it: opened exclusively, 19200 baud 8N1, read
-// one byte at a time, with a wait for the next byte that another thread can end at
-// once. One implementation over POSIX terminals, one over the Win32 comm calls.
+// The serial port as the analyser uses it: opened exclusively, run at the line settings
+// the stream's format asks for, read one byte at a time, with a wait for the next byte
+// that another thread can end at once. One implementation over POSIX terminals, one
+// over the Win32 comm calls.
 
 #include <cstdint>
 #include <memory>

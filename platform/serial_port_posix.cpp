@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial_port.h"
 
+#include "platform/line_rate_by_number.h"
 #include "platform/wake_signal.h"
 
 #include <array>
@@ -74,6 +75,83 @@ OpenFailure open_failure(int error, const std::string& label, const std::string&
 
 bool is_lost_device_error(int error) { return error == EIO || error == ENXIO || error == ENODEV; }
 
+// The rate constant the terminal calls have for `baud`, where they have one. Zero has
+// none here: B0 would hang the line up.
+std::optional<speed_t> named_rate(int baud) {
+    struct NamedRate {
+        int baud;
+        speed_t constant;
+    };
+    constexpr std::array rates{
+        NamedRate{50, B50},           NamedRate{75, B75},           NamedRate{110, B110},
+        NamedRate{134, B134},         NamedRate{150, B150},         NamedRate{200, B200},
+        NamedRate{300, B300},         NamedRate{600, B600},         NamedRate{1200, B1200},
+        NamedRate{1800, B1800},       NamedRate{2400, B2400},       NamedRate{4800, B4800},
+        NamedRate{9600, B9600},       NamedRate{19200, B19200},     NamedRate{38400, B38400},
+        NamedRate{57600, B57600},     NamedRate{115200, B115200},   NamedRate{230400, B230400},
+#ifdef __linux__
+        NamedRate{460800, B460800},   NamedRate{500000, B500000},   NamedRate{576000, B576000},
+        NamedRate{921600, B921600},   NamedRate{1000000, B1000000}, NamedRate{1152000, B1152000},
+        NamedRate{1500000, B1500000}, NamedRate{2000000, B2000000}, NamedRate{2500000, B2500000},
+        NamedRate{3000000, B3000000}, NamedRate{3500000, B3500000}, NamedRate{4000000, B4000000},
+#endif
+    };
+    for (const NamedRate& rate : rates) {
+        if (rate.baud == baud) return rate.constant;
+    }
+    return std::nullopt;
+}
+
+// Linux keeps an input rate apart from the output rate in CIBAUD, where a rate by number
+// or another program may have left one; cleared, the input follows the output rate.
+#ifdef CIBAUD
+constexpr tcflag_t separate_input_rate = CIBAUD;
+#else
+constexpr tcflag_t separate_input_rate = 0;
+#endif
+
+constexpr tcflag_t frame_bits = CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS;
+constexpr tcflag_t parity_check_bits = INPCK | IGNPAR | PARMRK;
+
+// Eight data bits, the parity and the stop bits, with no hardware flow control.
+tcflag_t frame_flags(const LineSettings& line) {
+    tcflag_t flags = CS8;
+    if (line.parity == Parity::even) flags |= PARENB;
+    if (line.stop_bits == 2) flags |= CSTOPB;
+    return flags;
+}
+
+// With a parity bit, a byte that fails its check is dropped: delivered, it would be a
+// wrong value, and marked (PARMRK) it would become three bytes, 0xFF 0x00 and itself,
+// that a frame decoder cannot tell from data. Without one there is nothing to check.
+tcflag_t parity_checks(const LineSettings& line) { return line.parity == Parity::even ? INPCK | IGNPAR : 0; }
+
+// Raw bytes in both directions, the line's frame, no flow control, and reads that return
+// as soon as one byte is there. The rate is left to the caller.
+void make_line(termios& settings, const LineSettings& line) {
+    ::cfmakeraw(&settings);
+    settings.c_cflag &= ~(frame_bits | separate_input_rate);
+    settings.c_cflag |= frame_flags(line) | CLOCAL | CREAD;
+    settings.c_iflag &= ~(IXON | IXOFF | IXANY | parity_check_bits);
+    settings.c_iflag |= parity_checks(line);
+    settings.c_cc[VMIN] = 1;
+    settings.c_cc[VTIME] = 0;
+}
+
+bool reports_line(const termios& actual, const LineSettings& line) {
+    return (actual.c_cflag & frame_bits) == frame_flags(line) &&
+           (actual.c_iflag & parity_check_bits) == parity_checks(line) && (actual.c_lflag & ICANON) == 0 &&
+           actual.c_cc[VMIN] == 1 && actual.c_cc[VTIME] == 0;
+}
+
+// A named rate shows in the settings themselves; a rate by number only when asked for.
+bool runs_at(int fd, const termios& actual, int baud) {
+    if (const auto named = named_rate(baud)) {
+        return ::cfgetispeed(&actual) == *named && ::cfgetospeed(&actual) == *named;
+    }
+    return line_rate_by_number(fd) == baud;
+}
+
 }  // namespace
 
 std::optional<std::string> device_path_for_port(std::string_view port_name) {
@@ -96,6 +174,8 @@ struct SerialPort::Impl {
     int fd = -1;
     termios saved{};
     bool saved_valid = false;
+    // The saved rate when the port ran at a rate by number, which `saved` cannot hold.
+    std::optional<int> saved_rate_by_number;
     WakeSignal release;
     // What one read() brought in and read_byte() has not handed out yet. Taking all
     // that is queued in one system call, rather than one call a byte, keeps the reader
@@ -144,32 +224,35 @@ std::optional<OpenFailure> SerialPort::open(const std::string& port_name) {
 
 bool SerialPort::is_open() const { return impl_->fd >= 0; }
 
-void SerialPort::save_settings() { impl_->saved_valid = ::tcgetattr(impl_->fd, &impl_->saved) == 0; }
+void SerialPort::save_settings() {
+    impl_->saved_valid = ::tcgetattr(impl_->fd, &impl_->saved) == 0;
+    impl_->saved_rate_by_number = line_rate_by_number(impl_->fd);
+}
 
-bool SerialPort::set_line_settings(const LineSettings& /*line*/) {
+bool SerialPort::set_line_settings(const LineSettings& line) {
+    // A rate of zero is how a terminal is told to hang up.
+    if (line.baud <= 0) return false;
     termios wanted{};
     if (::tcgetattr(impl_->fd, &wanted) != 0) return false;
-    ::cfmakeraw(&wanted);
-    wanted.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
-    wanted.c_cflag |= CS8 | CLOCAL | CREAD;
-    wanted.c_iflag &= ~(IXON | IXOFF | IXANY);
-    wanted.c_cc[VMIN] = 1;
-    wanted.c_cc[VTIME] = 0;
-    ::cfsetispeed(&wanted, B19200);
-    ::cfsetospeed(&wanted, B19200);
+    make_line(wanted, line);
+    const auto named = named_rate(line.baud);
+    if (named) {
+        ::cfsetispeed(&wanted, *named);
+        ::cfsetospeed(&wanted, *named);
+    }
     ::tcsetattr(impl_->fd, TCSANOW, &wanted);
+    if (!named && !set_line_rate_by_number(impl_->fd, line.baud)) return false;
 
     // tcsetattr succeeds when any one change took, so read back what the port has.
     termios actual{};
     if (::tcgetattr(impl_->fd, &actual) != 0) return false;
-    const auto line_bits = CSIZE | PARENB | CSTOPB | CRTSCTS;
-    return ::cfgetispeed(&actual) == B19200 && ::cfgetospeed(&actual) == B19200 &&
-           (actual.c_cflag & line_bits) == CS8 && (actual.c_lflag & ICANON) == 0 &&
-           actual.c_cc[VMIN] == 1 && actual.c_cc[VTIME] == 0;
+    return runs_at(impl_->fd, actual, line.baud) && reports_line(actual, line);
 }
 
 void SerialPort::restore_settings() {
-    if (impl_->saved_valid) ::tcsetattr(impl_->fd, TCSANOW, &impl_->saved);
+    if (!impl_->saved_valid) return;
+    ::tcsetattr(impl_->fd, TCSANOW, &impl_->saved);
+    if (impl_->saved_rate_by_number) set_line_rate_by_number(impl_->fd, *impl_->saved_rate_by_number);
 }
 
 void SerialPort::watch_for_bytes() { impl_->release.clear(); }

@@ -45,6 +45,38 @@ bool is_lost_device_error(DWORD error) {
            error == ERROR_DEVICE_NOT_CONNECTED || error == ERROR_GEN_FAILURE || error == ERROR_INVALID_HANDLE;
 }
 
+// Any rate the driver takes, eight data bits, the parity and the stop bits; no flow
+// control in either direction and no byte replaced or left out on the way in. Windows
+// cannot drop a byte that fails its parity check: with fParity the driver counts the
+// error, and the byte still arrives.
+void make_line(DCB& state, const LineSettings& line) {
+    state.BaudRate = static_cast<DWORD>(line.baud);
+    state.ByteSize = 8;
+    state.fParity = line.parity == Parity::even;
+    state.Parity = line.parity == Parity::even ? EVENPARITY : NOPARITY;
+    state.StopBits = line.stop_bits == 2 ? TWOSTOPBITS : ONESTOPBIT;
+    state.fBinary = TRUE;
+    state.fOutxCtsFlow = FALSE;
+    state.fOutxDsrFlow = FALSE;
+    state.fDsrSensitivity = FALSE;
+    state.fDtrControl = DTR_CONTROL_ENABLE;
+    state.fRtsControl = RTS_CONTROL_ENABLE;
+    state.fOutX = FALSE;
+    state.fInX = FALSE;
+    state.fErrorChar = FALSE;
+    state.fNull = FALSE;
+    state.fAbortOnError = FALSE;
+}
+
+// The line's own fields. fParity is left out: it only switches the error count on, and
+// Parity tells what the line runs at.
+bool reports_line(const DCB& actual, const LineSettings& line) {
+    DCB wanted = actual;
+    make_line(wanted, line);
+    return actual.BaudRate == wanted.BaudRate && actual.ByteSize == wanted.ByteSize &&
+           actual.Parity == wanted.Parity && actual.StopBits == wanted.StopBits;
+}
+
 class Event {
 public:
     Event() : handle_(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
@@ -136,7 +168,7 @@ void SerialPort::save_settings() {
                          ::GetCommState(impl_->handle, &impl_->saved_state);
 }
 
-bool SerialPort::set_line_settings(const LineSettings& /*line*/) {
+bool SerialPort::set_line_settings(const LineSettings& line) {
     // An interval of 0xFFFF ms and no total limit: a read returns once its bytes are
     // there, and one byte is only asked for when one is queued.
     COMMTIMEOUTS timeouts{};
@@ -146,13 +178,12 @@ bool SerialPort::set_line_settings(const LineSettings& /*line*/) {
     DCB state{};
     state.DCBlength = sizeof state;
     ::GetCommState(impl_->handle, &state);
-    ::BuildCommDCBA("19200,N,8,1", &state);
+    make_line(state, line);
     ::SetCommState(impl_->handle, &state);
 
     DCB actual{};
     actual.DCBlength = sizeof actual;
-    return ::GetCommState(impl_->handle, &actual) && actual.BaudRate == CBR_19200 && actual.ByteSize == 8 &&
-           actual.Parity == NOPARITY && actual.StopBits == ONESTOPBIT;
+    return ::GetCommState(impl_->handle, &actual) && reports_line(actual, line);
 }
 
 void SerialPort::restore_settings() {

@@ -5,6 +5,7 @@
 // has, and how its channel values map onto microseconds and percent of travel.
 
 #include "platform/serial_port.h"
+#include "serial/channel_table.h"  // servo_half_travel_degrees
 
 #include <array>
 #include <cstdint>
@@ -58,9 +59,6 @@ inline double channel_percent(std::int32_t value, ChannelScale scale) {
 inline double channel_microseconds(std::int32_t value, ChannelScale scale) {
     return 1500.0 + 5.0 * channel_percent(value, scale);
 }
-
-// Servo rotation either side of the centre at full travel, in degrees.
-inline constexpr double servo_half_travel_degrees = 45.0;
 
 // The servo angle a channel value commands: 90 degrees at the centre, a larger angle
 // for a negative command.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pseudo_terminal_port.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 #if defined(__linux__)
 #include <sys/inotify.h>
@@ -17,21 +19,39 @@
 
 namespace varnet {
 
-void set_raw_line(int fd) {
-    termios line{};
-    if (::tcgetattr(fd, &line) != 0) return;
-    ::cfmakeraw(&line);
-    line.c_cflag |= CLOCAL | CREAD;
-    ::cfsetispeed(&line, B19200);
-    ::cfsetospeed(&line, B19200);
-    ::tcsetattr(fd, TCSANOW, &line);
+namespace {
+
+// The termios speed of a standard rate; nothing for the others.
+std::optional<speed_t> standard_speed(int baud) {
+    constexpr std::array<std::pair<int, speed_t>, 6> speeds{
+        {{9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400}}};
+    const auto found = std::ranges::find(speeds, baud, &std::pair<int, speed_t>::first);
+    if (found == speeds.end()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace
+
+void set_raw_line(int fd, const LineSettings& line) {
+    termios wanted{};
+    if (::tcgetattr(fd, &wanted) != 0) return;
+    ::cfmakeraw(&wanted);
+    wanted.c_cflag |= CLOCAL | CREAD;
+    wanted.c_cflag &= ~static_cast<tcflag_t>(PARENB | PARODD | CSTOPB);
+    if (line.parity == Parity::even) wanted.c_cflag |= PARENB;
+    if (line.stop_bits == 2) wanted.c_cflag |= CSTOPB;
+    if (const auto speed = standard_speed(line.baud)) {
+        ::cfsetispeed(&wanted, *speed);
+        ::cfsetospeed(&wanted, *speed);
+    }
+    ::tcsetattr(fd, TCSANOW, &wanted);
 }
 
 std::string system_error(const std::string& what) { return what + ": " + std::strerror(errno) + "."; }
 
 PseudoTerminalPort::~PseudoTerminalPort() { close(); }
 
-std::optional<std::string> PseudoTerminalPort::open() {
+std::optional<std::string> PseudoTerminalPort::open(const LineSettings& line) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0) return system_error("cannot create a pseudo-terminal");
     const char* name = nullptr;
@@ -49,7 +69,7 @@ std::optional<std::string> PseudoTerminalPort::open() {
         ::close(master);
         return failure;
     }
-    set_raw_line(port_side);
+    set_raw_line(port_side, line);
     ::close(port_side);
     // Never block on a full line: a frame that does not fit is dropped, as a reader
     // that does not keep up loses bytes on a real port.

@@ -5,6 +5,7 @@
 // reader holds the port side open, and waits for one without using processor time.
 // POSIX only.
 
+#include "platform/serial_port.h"
 #include "platform/wake_signal.h"
 
 #include <optional>
@@ -12,8 +13,11 @@
 
 namespace varnet {
 
-// Raw 19200 8N1 on a writing side too: no translation of 0x0D or 0xFF, no echo.
-void set_raw_line(int fd);
+// Raw, by default 19200 8N1, on a writing side too: no translation of 0x0D or 0xFF, no
+// echo. `line`'s parity and stop bits always; its rate only when it is one of the
+// standard rates up to 230400, which plain termios can ask for everywhere: at any other
+// rate (CRSF's 420000, SBUS's 100000) the device keeps the rate it has.
+void set_raw_line(int fd, const LineSettings& line = {});
 
 // "what: the system's reason." for a person.
 std::string system_error(const std::string& what);
@@ -25,13 +29,14 @@ public:
     PseudoTerminalPort(const PseudoTerminalPort&) = delete;
     PseudoTerminalPort& operator=(const PseudoTerminalPort&) = delete;
 
-    // Creates the pseudo-terminal, its port side raw at 19200 8N1, with a writing side
-    // that never blocks. A message for a person on failure, and nothing is left open.
-    std::optional<std::string> open();
+    // Creates the pseudo-terminal, its port side raw with `line`'s settings (as
+    // set_raw_line gives them), with a writing side that never blocks. A message for a
+    // person on failure, and nothing is left open.
+    std::optional<std::string> open(const LineSettings& line = {});
     // Closes both the writing side and the watch for readers.
     void close();
 
-    // The descriptor to write the cable's bytes to.
+    // The descriptor to write the frames' bytes to.
     int fd() const { return master_fd_; }
     const std::string& port_path() const { return port_path_; }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A transmitter and its cable in software, for users without a cable, for tests and
-// for demonstrations: streams frames into a new pseudo-terminal (whose other side a
-// reader opens like any serial port) or into a given serial device. POSIX only.
+// A transmitter and its cable, or a receiver's output of CRSF, SBUS or iBUS, in software,
+// for users without either, for tests and for demonstrations: streams frames into a new
+// pseudo-terminal (whose other side a reader opens like any serial port) or into a given
+// serial device. POSIX only.
 // On a pseudo-terminal it sends nothing, and sleeps, until a reader opens the port side.
 
 #include "platform/wake_signal.h"
+#include "serial/protocol.h"
 #include "serial/pseudo_terminal_port.h"
 
 #include <cstdint>
@@ -17,16 +19,23 @@
 namespace varnet {
 
 struct TransmitterSettings {
-    // Frames a second; more than a 19200-baud cable carries is sent at that maximum.
-    double frames_per_second = 50;
-    // 1 to 12 channel values (0..254) to send unchanged; empty for 12 moving channels.
-    std::vector<std::uint8_t> fixed_values;
+    // Frames a second, none for the protocol's usual rate (usual_frames_per_second); more
+    // than the protocol's line carries is sent at that maximum.
+    std::optional<double> frames_per_second;
+    // 1 to the protocol's channels values in its own units (0..254 on the cable, 0..2047
+    // on CRSF and SBUS, microseconds on iBUS) to send unchanged; empty for all the
+    // protocol's channels moving.
+    std::vector<std::uint16_t> fixed_values;
     // A serial device to write to; empty for a new pseudo-terminal.
     std::string device_path;
     // On a pseudo-terminal, a reader that closes the port is waited for again instead of
     // ending the stream: a program that gives up the port for a while finds it still
     // streaming when it comes back.
     bool outlive_readers = false;
+    Protocol protocol = Protocol::cable;
+    // SBUS: every frame says the receiver lost it and is in failsafe, as a receiver out of
+    // reach of its transmitter does.
+    bool failsafe = false;
 };
 
 class SimulatedTransmitter {
@@ -48,7 +57,7 @@ public:
     std::optional<std::string> start();
     // The path a reader opens: the port side of the pseudo-terminal, or the device.
     const std::string& port_path() const { return port_path_; }
-    // The rate actually sent, after the cable's limit.
+    // The rate actually sent, after the line's limit.
     double frames_per_second() const { return frames_per_second_; }
 
     // notify() on this ends the streaming; safe from a signal handler.

@@ -6,6 +6,7 @@
 #include "serial/transmitter_frames.h"
 #include "tests/cli/child_process.h"
 #include "tests/serial/pseudo_terminal.h"
+#include "tests/serial/receiver_streams.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -64,6 +66,27 @@ TEST(SerialCommands, badOptionsExitWithStatus2AndSayWhatIsWrong) {
         {"txsim with 13 channels", {"txsim", "--values", "1,2,3,4,5,6,7,8,9,10,11,12,13"}, "--values"},
         {"txsim with an empty channel", {"txsim", "--values", "1,,3"}, "--values"},
         {"txsim with an unknown option", {"txsim", "--port", "/dev/ttyS0"}, "--port"},
+        {"txsim with an unknown protocol", {"txsim", "--protocol", "ppm"},
+         "'ppm' is not one of cable, crsf, sbus, ibus"},
+        {"txsim with a protocol option but no name", {"txsim", "--protocol"}, "--protocol"},
+        {"txsim with a CRSF value past 11 bits", {"txsim", "--protocol", "crsf", "--values", "992,2048"},
+         "1 to 16 comma-separated whole numbers from 0 to 2047"},
+        {"txsim with 17 SBUS channels",
+         {"txsim", "--protocol=sbus", "--values", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17"},
+         "1 to 16 comma-separated whole numbers from 0 to 2047"},
+        {"txsim with SBUS values given before the protocol", {"txsim", "--values", "2100", "--protocol", "sbus"},
+         "from 0 to 2047"},
+        {"txsim with 15 iBUS channels",
+         {"txsim", "--protocol", "ibus", "--values", "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15"},
+         "1 to 14 comma-separated whole numbers from 0 to 65535"},
+        {"txsim with a negative iBUS value", {"txsim", "--protocol", "ibus", "--values", "-1"}, "from 0 to 65535"},
+        {"txsim with an iBUS value past 16 bits", {"txsim", "--protocol", "ibus", "--values", "65536"},
+         "from 0 to 65535"},
+        {"txsim with a cable value past its byte", {"txsim", "--protocol", "cable", "--values", "992"},
+         "1 to 12 comma-separated whole numbers from 0 to 254"},
+        {"txsim in failsafe on the cable", {"txsim", "--failsafe"}, "--failsafe"},
+        {"txsim in failsafe on CRSF", {"txsim", "--protocol", "crsf", "--failsafe"}, "--protocol sbus"},
+        {"txsim with a value for the failsafe flag", {"txsim", "--protocol", "sbus", "--failsafe=yes"}, "--failsafe"},
     };
     for (const BadOptionCase& c : cases) {
         const CommandResult r = run(c.args);
@@ -183,6 +206,54 @@ TEST_F(MonitorAgainstTxsim, monitorReportsTheDeviceGoingAway) {
 TEST_F(MonitorAgainstTxsim, txsimStopsOnCtrlC) {
     txsim.send_signal(SIGINT);
     EXPECT_EQ(txsim.wait_for_exit(), 0) << txsim.error_output();
+}
+
+struct ReceiverTxsimCase {
+    std::vector<std::string> options;
+    Protocol protocol;
+    std::string rate_line;  // what txsim says on standard error, up to the path
+    std::vector<std::uint16_t> channels;
+    bool failsafe = false;
+};
+
+TEST(ReceiverTxsim, txsimStreamsTheChosenProtocolsFramesWithTheValuesGiven) {
+    const std::vector<ReceiverTxsimCase> cases{
+        {{"--protocol", "crsf", "--values", "172,1811,992,0,2047"},
+         Protocol::crsf,
+         "varnet txsim: 150 CRSF frames a second to ",
+         {172, 1811, 992, 0, 2047, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992}},
+        {{"--protocol", "sbus", "--values", "1,2046", "--failsafe"},
+         Protocol::sbus,
+         "varnet txsim: 71.4286 SBUS frames a second to ",
+         {1, 2046, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992},
+         true},
+        {{"--protocol", "ibus", "--values", "1000,2000,1234", "--rate", "400"},
+         Protocol::ibus,
+         "varnet txsim: 360 iBUS frames a second to ",
+         {1000, 2000, 1234, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500, 1500}},
+    };
+    for (const ReceiverTxsimCase& c : cases) {
+        SCOPED_TRACE(c.rate_line);
+        std::vector<std::string> command{VARNET_EXECUTABLE, "txsim"};
+        command.insert(command.end(), c.options.begin(), c.options.end());
+        ChildProcess txsim(command);
+        const auto port = txsim.read_line();
+        ASSERT_TRUE(port) << txsim.error_output();
+        EXPECT_EQ(txsim.read_error_line(), c.rate_line + *port + "; Ctrl-C stops");
+
+        const int reader = ::open(port->c_str(), O_RDWR | O_NOCTTY);
+        ASSERT_GE(reader, 0) << *port;
+        const test::Bytes bytes = test::read_bytes(reader, 3 * static_cast<std::size_t>(frame_bytes(c.protocol)));
+        ::close(reader);
+        const test::Decoded read = test::decoded_as(c.protocol, bytes);
+        ASSERT_FALSE(read.frames.empty());
+        for (const ReceivedFrame& frame : read.frames) {
+            EXPECT_EQ(test::values_of(frame), c.channels);
+            EXPECT_EQ(frame.failsafe, c.failsafe);
+        }
+        // The transmitter ends on its own once its reader has closed the port.
+        EXPECT_EQ(txsim.wait_for_exit(), 0) << txsim.error_output();
+    }
 }
 
 

@@ -24,7 +24,7 @@ void AnalyserFixture::TearDown() {
     if (transmitter) transmitter->stop();
 }
 
-void AnalyserFixture::stream_to_chosen_port(std::vector<std::uint8_t> values) {
+void AnalyserFixture::stream_to_chosen_port(std::vector<std::uint16_t> values) {
     // A cable outlives whoever opens the port: a test that peeks at the port's settings
     // before the analyser opens it must not end the stream.
     transmitter = std::make_unique<SimulatedTransmitter>(TransmitterSettings{50, std::move(values), "", true});

@@ -68,7 +68,7 @@ protected:
     static QString image_path(const QString& file_name);
     // Streams `values` (one per channel) at 50 frames a second into a new pseudo-terminal
     // and chooses it as the port, as a plugged-in cable would be; it stops with the test.
-    void stream_to_chosen_port(std::vector<std::uint8_t> values);
+    void stream_to_chosen_port(std::vector<std::uint16_t> values);
 
     MainWindow& main_window() const { return *windows->main; }
 

@@ -72,7 +72,7 @@ protected:
 
     // A transmitter pacing 12-channel frames (or `values.size()` channels) into a new
     // pseudo-terminal, as the cable does.
-    SimulatedTransmitter& transmit(std::vector<std::uint8_t> values, double frames_per_second = 50) {
+    SimulatedTransmitter& transmit(std::vector<std::uint16_t> values, double frames_per_second = 50) {
         transmitters.push_back(
             std::make_unique<SimulatedTransmitter>(TransmitterSettings{frames_per_second, std::move(values), ""}));
         const auto failure = transmitters.back()->start();

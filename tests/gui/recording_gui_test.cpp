@@ -46,7 +46,7 @@ protected:
     // Known values streaming at 50 frames a second into a new pseudo-terminal, chosen as
     // the port.
     void stream_known_values() {
-        stream_to_chosen_port(std::vector<std::uint8_t>(known_values.begin(), known_values.end()));
+        stream_to_chosen_port(std::vector<std::uint16_t>(known_values.begin(), known_values.end()));
     }
 
     // The next file dialog answers `file`.

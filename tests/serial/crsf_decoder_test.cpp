@@ -40,7 +40,6 @@ TEST(CrsfDecoder, channelValuesComeBackAsTheyWereSentAfterEverySyncByte) {
 
 // Each case stands between two good channel frames, which must both come through.
 TEST(CrsfDecoder, eachBadFrameCountsOnceAndFramesOfOtherTypesAreNotBad) {
-    const Bytes centre_channels = packed_11_bit(all_packed(centre));
     const Bytes good = crsf_channels_frame(all_packed(centre));
     auto with_length = [&](std::uint8_t length) {
         Bytes frame = good;

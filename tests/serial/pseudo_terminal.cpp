@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pseudo_terminal.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
@@ -50,6 +53,18 @@ void PseudoTerminal::write(std::span<const std::uint8_t> bytes) const {
 void PseudoTerminal::close_master() {
     if (master_fd_ >= 0) ::close(master_fd_);
     master_fd_ = -1;
+}
+
+std::vector<std::uint8_t> read_bytes(int fd, std::size_t count) {
+    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, 64> chunk{};
+    pollfd readable{fd, POLLIN, 0};
+    while (bytes.size() < count && ::poll(&readable, 1, 5000) > 0) {
+        const auto got = ::read(fd, chunk.data(), std::min(chunk.size(), count - bytes.size()));
+        if (got <= 0) break;
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+    }
+    return bytes;
 }
 
 }  // namespace varnet::test

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace varnet::test {
 
@@ -34,6 +35,9 @@ private:
     int port_fd_ = -1;
     std::string port_path_;
 };
+
+// Reads from `fd` until `count` bytes came, or nothing more comes for five seconds.
+std::vector<std::uint8_t> read_bytes(int fd, std::size_t count);
 
 // Waits until `condition` holds, checking every millisecond; false after `timeout`.
 template <class Condition>

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Receiver frames built from channel values, for the decoder tests, and a decoder's
-// whole output for a stream of bytes.
+// Receiver frames built from channel values by the transmitter's encoder, as the decoder
+// tests need them, and a decoder's whole output for a stream of bytes.
 
 #include "serial/crsf_decoder.h"
 #include "serial/ibus_decoder.h"
 #include "serial/received_frame.h"
 #include "serial/sbus_decoder.h"
+#include "serial/transmitter_frames.h"
 
 #include <array>
 #include <chrono>
@@ -29,44 +30,28 @@ inline Bytes joined(std::initializer_list<Bytes> parts) {
     return bytes;
 }
 
-// 16 values of 11 bits, bit b of value v at bit v * 11 + b of the 22 bytes, each byte
-// filled from its least significant bit.
-inline Bytes packed_11_bit(const PackedValues& values) {
-    constexpr int value_bits = 11;
-    Bytes packed(max_channels * value_bits / 8, 0);
-    for (std::size_t v = 0; v < values.size(); ++v) {
-        for (int b = 0; b < value_bits; ++b) {
-            if (((values[v] >> b) & 1) == 0) continue;
-            const std::size_t at = v * value_bits + static_cast<std::size_t>(b);
-            packed[at / 8] = static_cast<std::uint8_t>(packed[at / 8] | (1 << (at % 8)));
-        }
-    }
-    return packed;
+// A device address in the sync byte's place, as some links send.
+inline Bytes with_sync(Bytes frame, std::uint8_t sync) {
+    frame[0] = sync;
+    return frame;
 }
 
 inline Bytes crsf_frame(std::uint8_t type, const Bytes& payload, std::uint8_t sync = crsf::serial_sync) {
-    Bytes checked = joined({{type}, payload});
-    const std::uint8_t crc = crsf::crc8(checked);
-    return joined({{sync, static_cast<std::uint8_t>(checked.size() + 1)}, checked, {crc}});
+    return with_sync(encode_crsf_frame(type, payload), sync);
 }
 
 inline Bytes crsf_channels_frame(const PackedValues& values, std::uint8_t sync = crsf::serial_sync) {
-    return crsf_frame(crsf::channels_type, packed_11_bit(values), sync);
+    return with_sync(encode_frame(Protocol::crsf, values), sync);
 }
 
+// A footer other than 0x00: those of SBUS2 receivers, or a bad one.
 inline Bytes sbus_frame(const PackedValues& values, std::uint8_t flags = 0, std::uint8_t footer = 0x00) {
-    return joined({{sbus::header}, packed_11_bit(values), {flags, footer}});
+    Bytes frame = encode_frame(Protocol::sbus, values, flags);
+    frame.back() = footer;
+    return frame;
 }
 
-inline Bytes ibus_frame(const IbusValues& values) {
-    Bytes frame(ibus::header.begin(), ibus::header.end());
-    for (const std::uint16_t value : values) {
-        frame.push_back(static_cast<std::uint8_t>(value & 0xFF));
-        frame.push_back(static_cast<std::uint8_t>(value >> 8));
-    }
-    const std::uint16_t checksum = ibus::checksum(frame);
-    return joined({frame, {static_cast<std::uint8_t>(checksum & 0xFF), static_cast<std::uint8_t>(checksum >> 8)}});
-}
+inline Bytes ibus_frame(const IbusValues& values) { return encode_frame(Protocol::ibus, values); }
 
 inline PackedValues all_packed(std::uint16_t value) {
     PackedValues values;
@@ -138,6 +123,23 @@ Decoded decoded(const Bytes& bytes, const ArrivalOf& arrival_of = microsecond_ap
         if (settled.statistics) all.statistics.push_back(*settled.statistics);
     }
     return all;
+}
+
+// All the decoder of a receiver protocol settled over a stream; nothing for the cable,
+// which has no decoder of this kind.
+inline Decoded decoded_as(Protocol protocol, const Bytes& bytes) {
+    switch (protocol) {
+        case Protocol::crsf: return decoded<CrsfDecoder>(bytes);
+        case Protocol::sbus: return decoded<SbusDecoder>(bytes);
+        case Protocol::ibus: return decoded<IbusDecoder>(bytes);
+        case Protocol::cable: break;
+    }
+    return {};
+}
+
+// The channel values a frame carries.
+inline std::vector<std::uint16_t> values_of(const ReceivedFrame& frame) {
+    return {frame.channels.begin(), frame.channels.begin() + frame.length};
 }
 
 // The byte an arrival stands for, in a stream read microsecond_apart.

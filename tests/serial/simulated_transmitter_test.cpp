@@ -4,17 +4,17 @@
 #include "serial/serial_link.h"
 #include "serial/transmitter_frames.h"
 #include "tests/serial/pseudo_terminal.h"
+#include "tests/serial/receiver_streams.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
+#include <optional>
 #include <string>
+#include <termios.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +23,7 @@ namespace varnet {
 namespace {
 
 using test::eventually;
+using test::read_bytes;
 
 TEST(SimulatedTransmitter, movingChannelsStayWithinTravelAndMoveSmoothly) {
     const double frame = 1.0 / 50;
@@ -81,19 +82,6 @@ long long wake_ups_of_other_threads() {
         }
     }
     return total;
-}
-
-// Reads from `fd` until `count` bytes came, or nothing more comes for five seconds.
-std::vector<std::uint8_t> read_bytes(int fd, size_t count) {
-    std::vector<std::uint8_t> bytes;
-    std::array<std::uint8_t, 64> chunk{};
-    pollfd readable{fd, POLLIN, 0};
-    while (bytes.size() < count && ::poll(&readable, 1, 5000) > 0) {
-        const auto got = ::read(fd, chunk.data(), std::min(chunk.size(), count - bytes.size()));
-        if (got <= 0) break;
-        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
-    }
-    return bytes;
 }
 
 TEST(SimulatedTransmitter, sleepsWhileNobodyHasItsPortOpenAndSendsOnceAReaderOpensIt) {
@@ -174,6 +162,147 @@ TEST(SimulatedTransmitter, refusesADeviceThatIsNoSerialPort) {
     const auto failure = transmitter.start();
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->find("/dev/null is not a serial device"), std::string::npos) << *failure;
+}
+
+struct RateCase {
+    std::string name;
+    Protocol protocol;
+    std::optional<double> asked;
+    double sent;
+};
+
+TEST(SimulatedTransmitter, sendsAtTheProtocolsUsualRateOrAtMostWhatItsLineCarries) {
+    const std::vector<RateCase> cases{
+        {"cable, usual", Protocol::cable, std::nullopt, 50},
+        {"CRSF, usual", Protocol::crsf, std::nullopt, 150},
+        {"SBUS, usual: every 14 ms", Protocol::sbus, std::nullopt, 1 / 0.014},
+        {"iBUS, usual: every 7 ms", Protocol::ibus, std::nullopt, 1 / 0.007},
+        {"SBUS, asked for less", Protocol::sbus, 20, 20},
+        // 13 bytes of 10 bits at 19200 baud.
+        {"cable, asked for more", Protocol::cable, 1000, 19200.0 / 10 / 13},
+        // 26 bytes of 10 bits at 420000 baud, and a 14-byte link statistics frame after
+        // every 10th.
+        {"CRSF, asked for more", Protocol::crsf, 100000, 420000.0 / 10 / (26 + 1.4)},
+        // 25 bytes of 12 bits (start, 8 data, parity, 2 stop) at 100000 baud.
+        {"SBUS, asked for more", Protocol::sbus, 1000, 100000.0 / 12 / 25},
+        // 32 bytes of 10 bits at 115200 baud.
+        {"iBUS, asked for more", Protocol::ibus, 1000, 115200.0 / 10 / 32},
+    };
+    for (const RateCase& c : cases) {
+        TransmitterSettings settings;
+        settings.protocol = c.protocol;
+        settings.frames_per_second = c.asked;
+        EXPECT_NEAR(SimulatedTransmitter(settings).frames_per_second(), c.sent, 1e-9) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(line_frames_per_second(Protocol::cable), max_frames_per_second);
+}
+
+struct StreamCase {
+    std::string name;
+    Protocol protocol;
+    std::vector<std::uint16_t> fixed_values;  // none: moving
+    std::vector<std::uint16_t> expected;      // every channel, for fixed values
+    bool failsafe = false;
+};
+
+// What the reader of a transmitter's pseudo-terminal decodes of its first frames.
+test::Decoded first_frames_read(SimulatedTransmitter& transmitter, Protocol protocol) {
+    const int port = ::open(transmitter.port_path().c_str(), O_RDWR | O_NOCTTY);
+    EXPECT_GE(port, 0) << transmitter.port_path();
+    const test::Bytes bytes = read_bytes(port, 4 * static_cast<std::size_t>(frame_bytes(protocol)));
+    ::close(port);
+    EXPECT_EQ(transmitter.wait(), SimulatedTransmitter::End::reader_gone);
+    return test::decoded_as(protocol, bytes);
+}
+
+TEST(SimulatedTransmitter, aReaderDecodesTheFramesOfEachReceiverProtocol) {
+    const std::vector<StreamCase> cases{
+        {"CRSF, fixed values",
+         Protocol::crsf,
+         {172, 992, 1811, 0, 2047},
+         {172, 992, 1811, 0, 2047, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992}},
+        {"SBUS, fixed values",
+         Protocol::sbus,
+         {0, 1, 2, 3, 172, 992, 1811, 2047, 2046, 1024, 1023, 500, 1500, 171, 1812, 15},
+         {0, 1, 2, 3, 172, 992, 1811, 2047, 2046, 1024, 1023, 500, 1500, 171, 1812, 15}},
+        {"SBUS in failsafe",
+         Protocol::sbus,
+         {1200},
+         {1200, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992, 992},
+         true},
+        {"iBUS, fixed values",
+         Protocol::ibus,
+         {1000, 1500, 2000, 988, 2012, 0, 65535},
+         {1000, 1500, 2000, 988, 2012, 0, 65535, 1500, 1500, 1500, 1500, 1500, 1500, 1500}},
+        {"CRSF, moving", Protocol::crsf, {}, {}},
+        {"SBUS, moving", Protocol::sbus, {}, {}},
+        {"iBUS, moving", Protocol::ibus, {}, {}},
+    };
+    for (const StreamCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransmitterSettings settings;
+        settings.protocol = c.protocol;
+        settings.fixed_values = c.fixed_values;
+        settings.failsafe = c.failsafe;
+        SimulatedTransmitter transmitter(settings);
+        const auto failure = transmitter.start();
+        ASSERT_FALSE(failure) << *failure;
+
+        const test::Decoded read = first_frames_read(transmitter, c.protocol);
+        ASSERT_GE(read.frames.size(), 2U);
+        EXPECT_EQ(read.bad, 0);
+        for (std::size_t i = 0; i < read.frames.size(); ++i) {
+            const double sent_at = static_cast<double>(i) / transmitter.frames_per_second();
+            const auto expected = c.fixed_values.empty() ? moving_values(c.protocol, sent_at) : c.expected;
+            EXPECT_EQ(test::values_of(read.frames[i]), expected) << "frame " << i;
+            EXPECT_EQ(read.frames[i].failsafe, c.failsafe) << "frame " << i;
+            EXPECT_EQ(read.frames[i].frame_lost, c.failsafe) << "frame " << i;
+        }
+        // A CRSF receiver tells the link's quality with the very first frame.
+        ASSERT_EQ(read.statistics.size(), c.protocol == Protocol::crsf ? 1U : 0U);
+        for (const LinkStatistics& link : read.statistics) {
+            EXPECT_EQ(link.uplink_rssi_1_dbm, -60);
+            EXPECT_EQ(link.uplink_quality_percent, 100);
+            EXPECT_EQ(link.uplink_snr_db, 9);
+        }
+    }
+}
+
+// A pseudo-terminal stands for the device; it keeps no parity (the kernel clears it for
+// any pseudo-terminal), so only the stop bits and the rate can be seen on it.
+struct DeviceLineCase {
+    Protocol protocol;
+    bool two_stop_bits;
+    std::optional<speed_t> speed;  // none: the device keeps its own
+};
+
+TEST(SimulatedTransmitter, givesADeviceTheProtocolsStopBitsAndItsRateWhereStandard) {
+    const std::vector<DeviceLineCase> cases{
+        {Protocol::cable, false, B19200},
+        {Protocol::crsf, false, std::nullopt},
+        {Protocol::sbus, true, std::nullopt},
+        {Protocol::ibus, false, B115200},
+    };
+    for (const DeviceLineCase& c : cases) {
+        SCOPED_TRACE(std::string(traits_of(c.protocol).name));
+        test::PseudoTerminal device;
+        termios line{};
+        ASSERT_EQ(::tcgetattr(device.port_fd(), &line), 0);
+        const speed_t speed_before = ::cfgetospeed(&line);
+        TransmitterSettings settings;
+        settings.protocol = c.protocol;
+        settings.device_path = device.port_path();
+        SimulatedTransmitter transmitter(settings);
+        const auto failure = transmitter.start();
+        ASSERT_FALSE(failure) << *failure;
+
+        ASSERT_EQ(::tcgetattr(device.port_fd(), &line), 0);
+        EXPECT_EQ((line.c_cflag & CSTOPB) != 0, c.two_stop_bits);
+        EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
+        EXPECT_EQ(::cfgetospeed(&line), c.speed.value_or(speed_before));
+        EXPECT_EQ(::cfgetispeed(&line), c.speed.value_or(speed_before));
+        EXPECT_EQ(transmitter.stop(), SimulatedTransmitter::End::stopped);
+    }
 }
 
 }  // namespace

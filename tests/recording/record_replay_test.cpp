@@ -313,8 +313,8 @@ struct UnusableRecordingCase {
 
 TEST_F(RecordReplay, replayOfAFileThatCannotBePlayedSaysWhyWithStatus2AndMakesNoPort) {
     const std::vector<UnusableRecordingCase> cases{
-        {"a bad row", std::string(recording_column_header) + "\n1,1,2,3\n", "take.csv line 2: "},
-        {"no frames", std::string(recording_column_header) + "\n", "holds no frames"},
+        {"a bad row", recording_column_header() + "\n1,1,2,3\n", "take.csv line 2: "},
+        {"no frames", recording_column_header() + "\n", "holds no frames"},
         {"no file", "", "cannot read"},
     };
     for (const UnusableRecordingCase& c : cases) {

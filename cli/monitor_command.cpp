@@ -108,7 +108,9 @@ std::variant<MonitorRequest, std::string> parse_request(std::span<const std::str
 // "tick,ch1,...,chN" for the protocol's N channels.
 std::string channel_columns(Protocol protocol) {
     std::string columns = "tick";
-    for (int channel = 1; channel <= traits_of(protocol).channels; ++channel) columns += ",ch" + std::to_string(channel);
+    for (int channel = 1; channel <= traits_of(protocol).channels; ++channel) {
+        columns += ",ch" + std::to_string(channel);
+    }
     return columns;
 }
 

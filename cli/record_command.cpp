@@ -132,7 +132,8 @@ int run_record_command(std::span<const std::string> args, std::ostream& out, std
     }
     Recorder recorder(std::get<RecordingOutput>(std::move(created)));
     const std::string output_name = request.output.value_or("the standard output");
-    if (auto failure = recorder.start(link.frame_sinks[recorder_sink], {request.port, utc_timestamp(), link.protocol})) {
+    const RecordingHeader header{request.port, utc_timestamp(), link.protocol};
+    if (auto failure = recorder.start(link.frame_sinks[recorder_sink], header)) {
         close_port(link);
         err << "varnet record: " << *failure << '\n';
         return 1;

@@ -86,6 +86,7 @@ int run_replay_command(std::span<const std::string> args, std::ostream& out, std
     const Recording& frames = std::get<Recording>(recording);
     const double seconds = static_cast<double>(frames.frames.back().time_us) / 1e6;
     const std::size_t count = frames.frames.size();
+    const Protocol protocol = frames.protocol;
 
     ReplayTransmitter transmitter(std::get<Recording>(std::move(recording)), request.settings);
     InterruptNotifier notifier(transmitter.stop_signal());
@@ -94,8 +95,9 @@ int run_replay_command(std::span<const std::string> args, std::ostream& out, std
         return 1;
     }
     out << transmitter.port_path() << std::endl;
-    err << "varnet replay: " << count << ' ' << frames_caption(frames.protocol) << "frames over " << seconds << " s at speed " << request.settings.speed << " to "
-        << transmitter.port_path() << (request.settings.loop ? ", looping" : "") << "; Ctrl-C stops\n";
+    err << "varnet replay: " << count << ' ' << frames_caption(protocol) << "frames over " << seconds
+        << " s at speed " << request.settings.speed << " to " << transmitter.port_path()
+        << (request.settings.loop ? ", looping" : "") << "; Ctrl-C stops\n";
     if (transmitter.wait() == ReplayTransmitter::End::write_failed) {
         err << "varnet replay: " << transmitter.port_path() << " refused the data; stopped.\n";
         return 1;

@@ -18,6 +18,9 @@ struct LinkOptions {
 
 bool is_link_option(std::string_view name);
 
+// Takes the value of --protocol into `protocol`; a message for an unknown name.
+std::optional<std::string> take_protocol_option(const std::string& text, Protocol& protocol);
+
 // Takes --protocol or --baud with its value into `options`; a message for a bad value.
 std::optional<std::string> take_link_option(std::string_view name, const std::string& text, LinkOptions& options);
 

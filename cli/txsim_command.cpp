@@ -2,6 +2,7 @@
 #include "txsim_command.h"
 
 #include "cli/arguments.h"
+#include "cli/link_options.h"
 #include "cli/interrupt_notifier.h"
 #include "serial/protocol.h"
 #include "serial/simulated_transmitter.h"
@@ -41,15 +42,6 @@ constexpr std::string_view usage =
     "                   and stop bits; then only Ctrl-C stops\n"
     "  --failsafe       sbus only: every frame says the receiver lost it and is in failsafe\n";
 
-// The names --protocol takes, for a message.
-std::string protocol_names() {
-    std::string names;
-    for (const Protocol protocol : all_protocols) {
-        names += (names.empty() ? "" : ", ") + std::string(traits_of(protocol).name);
-    }
-    return names;
-}
-
 std::optional<std::vector<std::uint16_t>> parse_values(const std::string& text, const ProtocolTraits& traits) {
     std::vector<std::uint16_t> values;
     std::istringstream in(text);
@@ -71,9 +63,7 @@ std::optional<std::string> take_option(const std::string& name, const std::strin
         if (!rate || !(*rate > 0)) return "option --rate: '" + text + "' is not a positive number of frames a second";
         settings.frames_per_second = *rate;
     } else if (name == "--protocol") {
-        const auto protocol = protocol_named(text);
-        if (!protocol) return "option --protocol: '" + text + "' is not one of " + protocol_names();
-        settings.protocol = *protocol;
+        return take_protocol_option(text, settings.protocol);
     } else if (name == "--values") {
         values_text = text;
     } else {
@@ -119,11 +109,6 @@ std::variant<TransmitterSettings, std::string> parse_settings(std::span<const st
     }
     if (auto failure = check_for_protocol(values_text, settings)) return *failure;
     return settings;
-}
-
-// "CRSF " before "frames a second"; nothing for the cable, as ever.
-std::string frames_caption(Protocol protocol) {
-    return protocol == Protocol::cable ? std::string() : std::string(traits_of(protocol).caption) + " ";
 }
 
 }  // namespace

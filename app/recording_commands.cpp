@@ -126,7 +126,7 @@ void RecordingCommands::start_recording() {
     }
     auto recorder = std::make_unique<Recorder>(std::get<RecordingOutput>(std::move(created)));
     if (const auto failure = recorder->start(analyser_.link.frame_sinks[recorder_sink],
-                                             {analyser_.link.port_name, utc_timestamp()})) {
+                                             {analyser_.link.port_name, utc_timestamp(), analyser_.link.protocol})) {
         messages_.show_message(QString::fromStdString(*failure) + ". Choose another file or folder.", record_caption);
         return;
     }

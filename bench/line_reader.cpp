@@ -2,7 +2,7 @@
 // Our reader on one port: the reader thread of the analyser decoding into a channel
 // table, and the display's 100 ms tick on the main thread taking the channels.
 //
-// usage: line_reader PORT SECONDS
+// usage: line_reader PORT SECONDS [PROTOCOL]
 #include "bench/reader_run.h"
 #include "serial/serial_link.h"
 
@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     varnet::SerialLink link;
     varnet::ChannelTable table;
     link.port_name = run.port;
+    link.protocol = run.protocol;
     if (auto failure = varnet::open_port(link, table)) {
         std::fprintf(stderr, "line_reader: %s\n", failure->message.c_str());
         return 1;

@@ -3,7 +3,7 @@
 // reader against: QSerialPort in the event loop, readAll() on every readyRead, each
 // byte through our frame decoder and the link's counters, and a QTimer for the 100 ms tick.
 //
-// usage: qt_line_reader PORT SECONDS
+// usage: qt_line_reader PORT SECONDS [PROTOCOL]
 #include "bench/reader_run.h"
 
 #include <QCoreApplication>
@@ -14,14 +14,16 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const auto run = varnet::bench::reader_run_arguments(argc, argv);
     varnet::ChannelTable table;
-    varnet::StreamDecoder decoder(varnet::Protocol::cable);
+    varnet::StreamDecoder decoder(run.protocol);
+    varnet::reset_channel_table(table, run.protocol);
+    const varnet::LineSettings line = varnet::traits_of(run.protocol).line;
     varnet::LinkHealth health;
 
     QSerialPort port(QString::fromStdString(run.port));
-    port.setBaudRate(QSerialPort::Baud19200);
+    port.setBaudRate(line.baud);
     port.setDataBits(QSerialPort::Data8);
-    port.setParity(QSerialPort::NoParity);
-    port.setStopBits(QSerialPort::OneStop);
+    port.setParity(line.parity == varnet::Parity::even ? QSerialPort::EvenParity : QSerialPort::NoParity);
+    port.setStopBits(line.stop_bits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);
     if (!port.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "qt_line_reader: cannot open %s: %s\n", run.port.c_str(),
@@ -29,9 +31,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     QObject::connect(&port, &QSerialPort::readyRead, [&] {
-        for (const char byte : port.readAll()) {
-            varnet::decode_channel_byte(table, static_cast<std::uint8_t>(byte));
-            varnet::receive_byte(static_cast<std::uint8_t>(byte), varnet::LinkClock::now(), decoder, health);
+        for (const char read : port.readAll()) {
+            const auto byte = static_cast<std::uint8_t>(read);
+            varnet::store_in_table(table, byte, varnet::receive_byte(byte, varnet::LinkClock::now(), decoder, health));
         }
     });
     QTimer tick;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace varnet::bench {
@@ -19,16 +20,18 @@ namespace varnet::bench {
 struct ReaderRun {
     std::string port;
     double seconds = 0;
+    Protocol protocol = Protocol::cable;
 };
 
-// Reads "PORT SECONDS"; on anything else prints the usage and ends the program.
+// Reads "PORT SECONDS [PROTOCOL]"; on anything else prints the usage and ends the program.
 inline ReaderRun reader_run_arguments(int argc, char** argv) {
-    const double seconds = argc == 3 ? std::atof(argv[2]) : 0.0;
-    if (argc != 3 || !(seconds > 0)) {
-        std::fprintf(stderr, "usage: %s PORT SECONDS\n", argc > 0 ? argv[0] : "reader");
+    const double seconds = argc == 3 || argc == 4 ? std::atof(argv[2]) : 0.0;
+    const std::optional<Protocol> protocol = argc == 4 ? protocol_named(argv[3]) : Protocol::cable;
+    if (!(seconds > 0) || !protocol) {
+        std::fprintf(stderr, "usage: %s PORT SECONDS [cable|crsf|sbus|ibus]\n", argc > 0 ? argv[0] : "reader");
         std::exit(2);
     }
-    return {argv[1], seconds};
+    return {argv[1], seconds, *protocol};
 }
 
 // The figures the script checks the run by: that the reader kept up with the line.
@@ -36,7 +39,7 @@ inline void print_reader_report(const ChannelTable& table, const LinkCounters& l
                                 std::chrono::steady_clock::duration wall) {
     const double wall_seconds = std::chrono::duration<double>(wall).count();
     const auto bytes = link.bytes.load();
-    std::printf("bytes received       %llu (%.0f a second; a 19200-baud line carries 1920)\n",
+    std::printf("bytes received       %llu (%.0f a second)\n",
                 static_cast<unsigned long long>(bytes), static_cast<double>(bytes) / wall_seconds);
     std::printf("frames captured      %llu\n", static_cast<unsigned long long>(table.frames_completed.load()));
 }

@@ -46,7 +46,7 @@ void BM_RecordFrame(benchmark::State& state) {
             varnet::RecordedFrame row;
             row.channels = frame->channels;
             row.time_us = i;
-            pending += varnet::recording_row(row);
+            pending += varnet::recording_row(row, varnet::Protocol::cable);
         }
         benchmark::DoNotOptimize(output.append(pending));
         pending.clear();

@@ -3,6 +3,7 @@
 
 #include "cli/arguments.h"
 #include "cli/interrupt_notifier.h"
+#include "cli/link_options.h"
 #include "cli/port_messages.h"
 #include "platform/number_format.h"
 #include "serial/serial_link.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <variant>
 
 namespace varnet::cli {
@@ -18,20 +20,30 @@ namespace varnet::cli {
 namespace {
 
 constexpr std::string_view usage =
-    "usage: varnet monitor --port NAME [--ticks N] [--interval MS] [--stats] [--reconnect]\n"
+    "usage: varnet monitor --port NAME [--protocol NAME] [--baud N] [--ticks N] [--interval MS]\n"
+    "                      [--stats] [--reconnect]\n"
     "\n"
-    "Reads the transmitter cable on a serial port as the analyser's display does: every\n"
-    "interval it copies the 12 channel values of the last frame and asks for the next.\n"
-    "Prints CSV, 'tick,ch1,...,ch12', one line per tick as it happens; raw values, 131 is\n"
-    "the centre and 83 units either side are full travel; 'tick' numbers the rows printed.\n"
+    "Reads a serial port as the analyser's display does: the transmitter cable, or a\n"
+    "receiver's CRSF, SBUS or iBUS output. Every interval it takes the channel values (on\n"
+    "the cable those of the last frame, asking for the next; from a receiver its newest\n"
+    "frame) and prints CSV, 'tick,ch1,...,chN', one line per tick as it happens; 'tick'\n"
+    "numbers the rows printed. N and the units are the protocol's own: cable 12 raw values,\n"
+    "131 the centre and 83 units either side full travel; crsf and sbus 16 11-bit values,\n"
+    "992 the centre and 800 either side full travel; ibus 14 values in microseconds, 1500\n"
+    "the centre. A receiver's channel fields stay empty until its first frame.\n"
     "  --port NAME     the serial port: COM1 to COM6, or a device path such as /dev/ttyUSB0\n"
+    "  --protocol NAME what the port carries: cable (the default), crsf, sbus or ibus\n"
+    "  --baud N        the line's rate in bits a second, instead of the protocol's own\n"
+    "                  (cable 19200, crsf 420000, sbus 100000, ibus 115200)\n"
     "  --ticks N       stop after N rows (default: run until Ctrl-C)\n"
     "  --interval MS   milliseconds between ticks, 1 to 60000 (default 100)\n"
     "  --stats         add the link itself to each row: 'signal,frames_per_s,bytes_per_s,\n"
-    "                  bad_frames'. signal is 'live', or 'none' when no complete frame came\n"
-    "                  in the last 0.5 s; the rates are over the last second, with one\n"
+    "                  bad_frames'. signal is 'live', 'failsafe' when a live SBUS receiver\n"
+    "                  says it has lost the transmitter, or 'none' when no complete frame\n"
+    "                  came in the last 0.5 s; the rates are over the last second, with one\n"
     "                  decimal; bad_frames counts, since the start, the runs from one sync\n"
-    "                  byte to the next of a length the transmitter does not send\n"
+    "                  byte to the next of a length the transmitter does not send (from a\n"
+    "                  receiver: the frames that failed its checks)\n"
     "  --reconnect     when the device goes away (an adapter unplugged), say so on standard\n"
     "                  error, print no rows while it is away, check about once a second\n"
     "                  whether it is back, and then go on; Ctrl-C ends the wait. The port\n"
@@ -39,7 +51,6 @@ constexpr std::string_view usage =
     "Exit status: 0 done, 1 the port could not be opened or its device went away (with\n"
     "--reconnect: came back but could not be opened), 2 bad options.\n";
 
-constexpr std::string_view channel_columns = "tick,ch1,ch2,ch3,ch4,ch5,ch6,ch7,ch8,ch9,ch10,ch11,ch12";
 constexpr std::string_view stats_columns = ",signal,frames_per_s,bytes_per_s,bad_frames";
 
 // How often a wait for a lost device looks whether it is back: soon enough for a
@@ -48,6 +59,7 @@ constexpr std::chrono::seconds device_check_interval{1};
 
 struct MonitorRequest {
     std::string port;
+    LinkOptions link;
     std::optional<long long> ticks;
     long long interval_ms = 100;
     bool stats = false;
@@ -71,12 +83,14 @@ std::variant<MonitorRequest, std::string> parse_request(std::span<const std::str
             request.*flag = true;
             continue;
         }
-        if (name != "--port" && name != "--ticks" && name != "--interval") {
+        if (name != "--port" && name != "--ticks" && name != "--interval" && !is_link_option(name)) {
             return "unknown option '" + name + "' (see 'varnet monitor --help')";
         }
         const auto text = reader.value();
         if (!text || text->empty()) return "option " + name + " needs a value";
-        if (name == "--port") {
+        if (is_link_option(name)) {
+            if (auto failure = take_link_option(name, *text, request.link)) return *failure;
+        } else if (name == "--port") {
             request.port = *text;
         } else if (name == "--ticks") {
             request.ticks = parse_integer(*text, 1, 1'000'000'000);
@@ -91,9 +105,23 @@ std::variant<MonitorRequest, std::string> parse_request(std::span<const std::str
     return request;
 }
 
+// "tick,ch1,...,chN" for the protocol's N channels.
+std::string channel_columns(Protocol protocol) {
+    std::string columns = "tick";
+    for (int channel = 1; channel <= traits_of(protocol).channels; ++channel) {
+        columns += ",ch" + std::to_string(channel);
+    }
+    return columns;
+}
+
+std::string_view signal_of(const LinkStatus& status) {
+    if (status.failsafe) return "failsafe";
+    return status.live ? "live" : "none";
+}
+
 void write_stats(std::ostream& out, const LinkStatus& status, std::uint64_t bad_frames) {
     // A fixed '.' whatever the locale: the columns are read by scripts.
-    out << ',' << (status.live ? "live" : "none") << ',' << format_fixed(status.frames_per_second, 1, ".") << ','
+    out << ',' << signal_of(status) << ',' << format_fixed(status.frames_per_second, 1, ".") << ','
         << format_fixed(status.bytes_per_second, 1, ".") << ',' << bad_frames;
 }
 
@@ -108,7 +136,7 @@ public:
     // Ticks until the row count is reached, Ctrl-C, or the device goes and does not
     // come back; returns the exit status.
     int run() {
-        out_ << channel_columns << (request_.stats ? stats_columns : "") << std::endl;
+        out_ << channel_columns(request_.link.protocol) << (request_.stats ? stats_columns : "") << std::endl;
         rates_.restart(link_.health.counters());
         const std::chrono::milliseconds interval(request_.interval_ms);
         auto next = std::chrono::steady_clock::now();
@@ -130,8 +158,14 @@ public:
 private:
     void write_row() {
         out_ << ++rows_;
+        // Counted before the values are taken: a receiver's table holds no frame of its
+        // own before the first, only the centre, which must not pass for one.
+        const bool no_frame_yet = table_.protocol != Protocol::cable && table_.frames_completed.load() == 0;
         const ChannelValues values = take_channels(table_);
-        for (int channel = 0; channel < traits_of(table_.protocol).channels; ++channel) out_ << ',' << values[channel];
+        for (int channel = 0; channel < traits_of(table_.protocol).channels; ++channel) {
+            out_ << ',';
+            if (!no_frame_yet) out_ << values[static_cast<std::size_t>(channel)];
+        }
         if (request_.stats) {
             const LinkStatus status = rates_.sample(link_.health.counters());
             write_stats(out_, status, earlier_bad_frames_ + status.bad_frames);
@@ -160,7 +194,7 @@ private:
             if (!port_device_present(request_.port)) continue;
             // Rows after the return start from a centred table, as the first rows do,
             // so that no value of the lost connection passes for one of the new.
-            reset_channel_table(table_);
+            reset_channel_table(table_, link_.protocol);
             const auto failure = open_port(link_, table_);
             if (!failure) break;
             if (!still_settling(*failure)) {
@@ -202,6 +236,8 @@ int run_monitor_command(std::span<const std::string> args, std::ostream& out, st
     ChannelTable table;
     SerialLink link;
     link.port_name = request.port;
+    link.protocol = request.link.protocol;
+    link.baud = request.link.baud;
     if (auto failure = open_port(link, table)) {
         report_open_failure("monitor", *failure, err);
         return 1;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// `varnet monitor`: reads the transmitter cable on a serial port the way the analyser's
-// refresh tick does, and prints the channel table as CSV, one line per tick.
+// `varnet monitor`: reads the transmitter cable or a receiver on a serial port the way
+// the analyser's refresh tick does, and prints the channel table as CSV, one line per tick.
 
 #include <iosfwd>
 #include <span>

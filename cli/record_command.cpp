@@ -3,6 +3,7 @@
 
 #include "cli/arguments.h"
 #include "cli/interrupt_notifier.h"
+#include "cli/link_options.h"
 #include "cli/port_messages.h"
 #include "recording/recorder.h"
 #include "serial/serial_link.h"
@@ -19,14 +20,19 @@ namespace varnet::cli {
 namespace {
 
 constexpr std::string_view usage =
-    "usage: varnet record --port NAME [--seconds N] [--output FILE]\n"
+    "usage: varnet record --port NAME [--protocol NAME] [--baud N] [--seconds N] [--output FILE]\n"
     "\n"
-    "Records every complete frame the transmitter cable sends on a serial port, as CSV:\n"
-    "comment lines starting with '#' (program, port, start time), the header\n"
-    "'time_ms,ch1,...,ch12', then one row per frame: its arrival in milliseconds since\n"
-    "the start and its channel values, 0 to 254 (131 is the centre). Runs until Ctrl-C\n"
-    "or for N seconds; everything received until then is written.\n"
+    "Records every complete frame the transmitter cable or a receiver sends on a serial\n"
+    "port, as CSV: comment lines starting with '#' (program, port, a receiver's protocol,\n"
+    "start time), the header 'time_ms,ch1,...,chN', then one row per frame: its arrival in\n"
+    "milliseconds since the start and its channel values in the protocol's own units\n"
+    "(cable 12 values, 0 to 254, 131 the centre; crsf and sbus 16, 0 to 2047, 992 the\n"
+    "centre, and on sbus a last column 'failsafe', 1 or 0; ibus 14 microseconds, 1500 the\n"
+    "centre). Runs until Ctrl-C or for N seconds; everything received until then is written.\n"
     "  --port NAME     the serial port: COM1 to COM6, or a device path such as /dev/ttyUSB0\n"
+    "  --protocol NAME what the port carries: cable (the default), crsf, sbus or ibus\n"
+    "  --baud N        the line's rate in bits a second, instead of the protocol's own\n"
+    "                  (cable 19200, crsf 420000, sbus 100000, ibus 115200)\n"
     "  --seconds N     stop after N seconds, 1 to 86400 (default: run until Ctrl-C)\n"
     "  --output FILE   write the recording to FILE (default: the standard output)\n"
     "Play it back with: varnet replay FILE\n"
@@ -35,6 +41,7 @@ constexpr std::string_view usage =
 
 struct RecordRequest {
     std::string port;
+    LinkOptions link;
     std::optional<long long> seconds;
     std::optional<std::string> output;
 };
@@ -44,12 +51,14 @@ std::variant<RecordRequest, std::string> parse_request(std::span<const std::stri
     OptionReader reader(args);
     while (!reader.done()) {
         const std::string name(reader.next_name());
-        if (name != "--port" && name != "--seconds" && name != "--output") {
+        if (name != "--port" && name != "--seconds" && name != "--output" && !is_link_option(name)) {
             return "unknown option '" + name + "' (see 'varnet record --help')";
         }
         const auto text = reader.value();
         if (!text || text->empty()) return "option " + name + " needs a value";
-        if (name == "--port") {
+        if (is_link_option(name)) {
+            if (auto failure = take_link_option(name, *text, request.link)) return *failure;
+        } else if (name == "--port") {
             request.port = *text;
         } else if (name == "--seconds") {
             request.seconds = parse_integer(*text, 1, 86'400);
@@ -107,6 +116,8 @@ int run_record_command(std::span<const std::string> args, std::ostream& out, std
     ChannelTable table;
     SerialLink link;
     link.port_name = request.port;
+    link.protocol = request.link.protocol;
+    link.baud = request.link.baud;
     if (auto failure = open_port(link, table)) {
         report_open_failure("record", *failure, err);
         return 1;
@@ -121,7 +132,8 @@ int run_record_command(std::span<const std::string> args, std::ostream& out, std
     }
     Recorder recorder(std::get<RecordingOutput>(std::move(created)));
     const std::string output_name = request.output.value_or("the standard output");
-    if (auto failure = recorder.start(link.frame_sinks[recorder_sink], {request.port, utc_timestamp()})) {
+    const RecordingHeader header{request.port, utc_timestamp(), link.protocol};
+    if (auto failure = recorder.start(link.frame_sinks[recorder_sink], header)) {
         close_port(link);
         err << "varnet record: " << *failure << '\n';
         return 1;

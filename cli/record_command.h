@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// `varnet record`: records every complete frame the transmitter cable sends on a serial
-// port into a recording (CSV), to a file or the standard output.
+// `varnet record`: records every complete frame the transmitter cable or a receiver sends
+// on a serial port into a recording (CSV), to a file or the standard output.
 
 #include <iosfwd>
 #include <span>

@@ -3,6 +3,7 @@
 
 #include "cli/arguments.h"
 #include "cli/interrupt_notifier.h"
+#include "cli/link_options.h"
 #include "recording/replay_transmitter.h"
 
 #include <ostream>
@@ -15,11 +16,13 @@ namespace {
 constexpr std::string_view usage =
     "usage: varnet replay FILE [--speed X] [--loop]\n"
     "\n"
-    "Plays a recording made by 'varnet record' back as a transmitter and its cable: reads\n"
-    "and checks the whole file, creates a pseudo-terminal, prints the path of its port\n"
-    "side on the first line, waits until a program opens that path, and sends the\n"
-    "recorded frames at their recorded times; then ends. Ctrl-C stops it at once.\n"
-    "Try: varnet monitor --port PATH\n"
+    "Plays a recording made by 'varnet record' back as the transmitter and its cable, or\n"
+    "the receiver, that it recorded: reads and checks the whole file, creates a\n"
+    "pseudo-terminal, prints the path of its port side on the first line, waits until a\n"
+    "program opens that path, and sends the recorded frames in the recording's protocol at\n"
+    "their recorded times; then ends. Ctrl-C stops it at once. A CRSF replay sends no link\n"
+    "statistics. Read it in the recording's protocol (its '# protocol' line; none for the\n"
+    "cable). Try: varnet monitor --port PATH --protocol NAME\n"
     "  --speed X   play X times as fast, 0.1 to 10 (default 1; 0.5 is half speed)\n"
     "  --loop      start again from the beginning after the last frame, until Ctrl-C\n"
     "Exit status: 0 played to the end, stopped by Ctrl-C or by the reader closing the\n"
@@ -83,6 +86,7 @@ int run_replay_command(std::span<const std::string> args, std::ostream& out, std
     const Recording& frames = std::get<Recording>(recording);
     const double seconds = static_cast<double>(frames.frames.back().time_us) / 1e6;
     const std::size_t count = frames.frames.size();
+    const Protocol protocol = frames.protocol;
 
     ReplayTransmitter transmitter(std::get<Recording>(std::move(recording)), request.settings);
     InterruptNotifier notifier(transmitter.stop_signal());
@@ -91,8 +95,9 @@ int run_replay_command(std::span<const std::string> args, std::ostream& out, std
         return 1;
     }
     out << transmitter.port_path() << std::endl;
-    err << "varnet replay: " << count << " frames over " << seconds << " s at speed " << request.settings.speed << " to "
-        << transmitter.port_path() << (request.settings.loop ? ", looping" : "") << "; Ctrl-C stops\n";
+    err << "varnet replay: " << count << ' ' << frames_caption(protocol) << "frames over " << seconds
+        << " s at speed " << request.settings.speed << " to " << transmitter.port_path()
+        << (request.settings.loop ? ", looping" : "") << "; Ctrl-C stops\n";
     if (transmitter.wait() == ReplayTransmitter::End::write_failed) {
         err << "varnet replay: " << transmitter.port_path() << " refused the data; stopped.\n";
         return 1;

@@ -37,9 +37,8 @@ constexpr std::string_view usage =
     "                   0 to 2047 (992), ibus 1 to 14 microseconds from 0 to 65535 (1500);\n"
     "                   crsf, sbus and ibus send the channels not given at the centre\n"
     "                   (default: every channel moving slowly through its travel)\n"
-    "  --device PATH    write to this serial device instead, with the protocol's parity and\n"
-    "                   stop bits, and its rate where the device takes it as a standard\n"
-    "                   rate (19200, 115200); then only Ctrl-C stops\n"
+    "  --device PATH    write to this serial device instead, at the protocol's rate, parity\n"
+    "                   and stop bits; then only Ctrl-C stops\n"
     "  --failsafe       sbus only: every frame says the receiver lost it and is in failsafe\n";
 
 // The names --protocol takes, for a message.

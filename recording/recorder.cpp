@@ -30,6 +30,7 @@ std::optional<std::string> Recorder::start(std::atomic<FrameQueue*>& slot, const
     if (auto failure = output_.append(recording_header_text(header))) {
         return "cannot write to " + output_.name() + ": " + *failure;
     }
+    protocol_ = header.protocol;
     start_ = LinkClock::now();
     slot_ = &slot;
     writer_ = std::thread([this] { write_frames(); });
@@ -75,13 +76,14 @@ void Recorder::take_queued() {
     while (const std::optional<ReceivedFrame> received = queue_.pop()) {
         if (received->length == 0) continue;
         RecordedFrame frame;
-        frame.length = std::min<std::uint8_t>(received->length, channel_count);
+        frame.length = static_cast<std::uint8_t>(std::min<int>(received->length, traits_of(protocol_).channels));
         frame.channels = received->channels;
+        frame.failsafe = received->failsafe;
         // A frame that arrived as the recording started counts from its start, and
         // rows never go back in time.
         const std::int64_t since_start = duration_cast<microseconds>(received->arrival - start_).count();
         frame.time_us = last_time_us_ = std::max(last_time_us_, since_start);
-        pending_ += recording_row(frame);
+        pending_ += recording_row(frame, protocol_);
         ++pending_rows_;
     }
 }

@@ -42,7 +42,7 @@ public:
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;
 
-    // Writes the header, puts the queue into `slot` (a SerialLink's
+    // Writes the header, which names the protocol the rows are in, puts the queue into `slot` (a SerialLink's
     // frame_sinks[recorder_sink]) and starts the writer. The recording's time starts
     // now. A message for a person when the header cannot be written; nothing started.
     // Call once.
@@ -66,6 +66,7 @@ private:
     RecordingOutput output_;
     FrameQueue queue_;
     std::atomic<FrameQueue*>* slot_ = nullptr;  // null until started
+    Protocol protocol_ = Protocol::cable;        // the header's, set by start
     LinkClock::time_point start_;
     std::optional<LinkClock::time_point> stopped_;
     std::int64_t last_time_us_ = 0;                  // writer thread only

@@ -14,11 +14,11 @@ namespace varnet {
 
 namespace {
 
-constexpr std::size_t column_count = channel_count + 1;
 // Whole milliseconds up to about 30 years: far beyond any recording, far below overflow.
 constexpr std::size_t time_max_whole_digits = 12;
 constexpr std::size_t time_max_decimals = 3;
-constexpr int channel_max_value = 254;
+// The comment line that names a receiver's protocol, followed by a space and the name.
+constexpr std::string_view protocol_line_start = "# protocol";
 
 // What makes a recording unreadable, thrown from inside a row and caught once where the
 // message gets the file's name and the line: reading is all or nothing.
@@ -89,35 +89,87 @@ std::int64_t time_of(std::string_view field) {
     return digits_value(whole) * 1000 + micro;
 }
 
-std::uint8_t channel_value_of(std::string_view field, int channel) {
-    if (!all_digits(field) || field.size() > 3 || digits_value(field) > channel_max_value) {
-        refuse("channel " + std::to_string(channel) + " is " + quoted(field) +
-               "; a channel value is a whole number from 0 to 254 (255 is the cable's sync byte)");
+std::size_t digit_count(int value) { return std::to_string(value).size(); }
+
+// The message's words for the values a channel of `traits` may hold.
+std::string allowed_values(const ProtocolTraits& traits) {
+    if (traits.protocol == Protocol::cable) {
+        return "a channel value is a whole number from 0 to 254 (255 is the cable's sync byte)";
     }
-    return static_cast<std::uint8_t>(digits_value(field));
+    return "on " + std::string(traits.name) + " a channel value is a whole number from " +
+           std::to_string(traits.lowest_value) + " to " + std::to_string(traits.highest_value);
 }
 
-// Channel values up to the first empty field; only the last channels may be empty.
-void read_channels(const std::vector<std::string_view>& fields, RecordedFrame& frame) {
+std::uint16_t channel_value_of(std::string_view field, int channel, const ProtocolTraits& traits) {
+    if (!all_digits(field) || field.size() > digit_count(traits.highest_value) ||
+        digits_value(field) < traits.lowest_value || digits_value(field) > traits.highest_value) {
+        refuse("channel " + std::to_string(channel) + " is " + quoted(field) + "; " + allowed_values(traits));
+    }
+    return static_cast<std::uint16_t>(digits_value(field));
+}
+
+// The cable's channel values up to the first empty field; only the last channels may be
+// empty, as a transmitter may send fewer than 12.
+void read_cable_channels(const std::vector<std::string_view>& fields, RecordedFrame& frame) {
+    const ProtocolTraits& traits = traits_of(Protocol::cable);
     frame.length = 0;
-    for (int channel = 1; channel <= channel_count; ++channel) {
+    for (int channel = 1; channel <= traits.channels; ++channel) {
         const std::string_view field = fields[static_cast<std::size_t>(channel)];
         if (field.empty()) continue;
         if (frame.length != channel - 1) {
             refuse("channel " + std::to_string(frame.length + 1) + " is empty but channel " + std::to_string(channel) +
                    " has a value; only the last channels of a shorter frame may be empty");
         }
-        frame.channels[static_cast<std::size_t>(channel - 1)] = channel_value_of(field, channel);
+        frame.channels[static_cast<std::size_t>(channel - 1)] = channel_value_of(field, channel, traits);
         frame.length = static_cast<std::uint8_t>(channel);
     }
     if (frame.length == 0) refuse("the row has no channel value; a frame has at least channel 1");
 }
 
-RecordedFrame frame_of(std::string_view row, std::int64_t previous_time_us) {
+// A receiver's frame carries every channel of its protocol.
+void read_receiver_channels(const std::vector<std::string_view>& fields, const ProtocolTraits& traits,
+                            RecordedFrame& frame) {
+    for (int channel = 1; channel <= traits.channels; ++channel) {
+        const std::string_view field = fields[static_cast<std::size_t>(channel)];
+        if (field.empty()) {
+            refuse("channel " + std::to_string(channel) + " is empty; on " + std::string(traits.name) +
+                   " a frame carries all " + std::to_string(traits.channels) + " channels");
+        }
+        frame.channels[static_cast<std::size_t>(channel - 1)] = channel_value_of(field, channel, traits);
+    }
+    frame.length = static_cast<std::uint8_t>(traits.channels);
+}
+
+bool failsafe_of(std::string_view field) {
+    if (field != "0" && field != "1") {
+        refuse("the failsafe field is " + quoted(field) + "; it is 1 when the receiver was in failsafe, else 0");
+    }
+    return field == "1";
+}
+
+// The fields of a row of `protocol`: the time, the channels, and SBUS's failsafe.
+std::size_t column_count(Protocol protocol) {
+    return 1 + static_cast<std::size_t>(traits_of(protocol).channels) + (protocol == Protocol::sbus ? 1 : 0);
+}
+
+std::string columns_described(Protocol protocol) {
+    const ProtocolTraits& traits = traits_of(protocol);
+    const std::string channels = std::to_string(traits.channels) + " channels";
+    switch (protocol) {
+        case Protocol::cable:
+            return "the time and " + channels + ", separated by commas (empty for channels a frame did not send)";
+        case Protocol::sbus: return "the time, " + channels + " and the failsafe flag, separated by commas";
+        default: return "the time and " + channels + ", separated by commas";
+    }
+}
+
+RecordedFrame frame_of(std::string_view row, Protocol protocol, std::int64_t previous_time_us) {
     const std::vector<std::string_view> fields = split_fields(row);
-    if (fields.size() != column_count) {
-        refuse("the row " + quoted(row) + " has " + std::to_string(fields.size()) + (fields.size() == 1 ? " column" : " columns") +
-               "; a row has 13, the time and 12 channels, separated by commas (empty for channels a frame did not send)");
+    const std::size_t expected = column_count(protocol);
+    if (fields.size() != expected) {
+        refuse("the row " + quoted(row) + " has " + std::to_string(fields.size()) +
+               (fields.size() == 1 ? " column" : " columns") + "; a row has " + std::to_string(expected) + ", " +
+               columns_described(protocol));
     }
     RecordedFrame frame;
     frame.time_us = time_of(fields[0]);
@@ -125,7 +177,12 @@ RecordedFrame frame_of(std::string_view row, std::int64_t previous_time_us) {
         refuse("the time " + format_time(frame.time_us) + " ms comes before the " + format_time(previous_time_us) +
                " ms of the row above; times never decrease");
     }
-    read_channels(fields, frame);
+    if (protocol == Protocol::cable) {
+        read_cable_channels(fields, frame);
+    } else {
+        read_receiver_channels(fields, traits_of(protocol), frame);
+    }
+    if (protocol == Protocol::sbus) frame.failsafe = failsafe_of(fields.back());
     return frame;
 }
 
@@ -146,12 +203,64 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 
 bool passed_over(std::string_view line) { return line.empty() || line.starts_with('#'); }
 
-void check_column_header(std::string_view line) {
-    if (line != recording_column_header) {
-        refuse("the first line that is not a comment is " + quoted(line) + ", not the column header '" +
-               std::string(recording_column_header) + "'; this is not a recording");
-    }
+bool is_protocol_line(std::string_view line) {
+    return line == protocol_line_start || line.starts_with(std::string(protocol_line_start) + " ");
 }
+
+std::string header_mismatch(std::string_view line, Protocol protocol, bool named) {
+    const std::string expected = "'" + recording_column_header(protocol) + "'";
+    if (named) {
+        return "the column header is " + quoted(line) + ", not " + expected + ", which the protocol line '" +
+               std::string(traits_of(protocol).name) + "' calls for; the header and the protocol line disagree";
+    }
+    return "the first line that is not a comment is " + quoted(line) + ", not the column header " + expected +
+           "; this is not a recording (a receiver's recording names its protocol above the header, as in '" +
+           std::string(protocol_line_start) + " crsf')";
+}
+
+// Reads a recording line by line: above the column header the protocol line, which the
+// rows then follow; without one the rows are the cable's, as in every file written
+// before receivers were recorded.
+class RecordingParser {
+public:
+    // Takes the next line; throws RowFault for a bad one.
+    void take(std::string_view line) {
+        if (is_protocol_line(line)) return take_protocol_line(line);
+        if (passed_over(line)) return;
+        if (!header_seen_) {
+            if (line != recording_column_header(recording_.protocol)) {
+                refuse(header_mismatch(line, recording_.protocol, protocol_named_));
+            }
+            header_seen_ = true;
+            return;
+        }
+        const std::int64_t previous = recording_.frames.empty() ? 0 : recording_.frames.back().time_us;
+        recording_.frames.push_back(frame_of(line, recording_.protocol, previous));
+    }
+
+    bool header_seen() const { return header_seen_; }
+    Recording take_recording() { return std::move(recording_); }
+
+private:
+    void take_protocol_line(std::string_view line) {
+        if (header_seen_) {
+            refuse("the protocol line " + quoted(line) + " comes after the column header; it belongs above it");
+        }
+        if (protocol_named_) refuse("a second protocol line; a recording has one protocol");
+        const std::string_view name = line.substr(std::min(line.size(), protocol_line_start.size() + 1));
+        const auto protocol = protocol_named(name);
+        if (!protocol) {
+            refuse("the protocol line names " + quoted(name) +
+                   "; a recording's protocol is cable, or for a receiver crsf, sbus or ibus");
+        }
+        recording_.protocol = *protocol;
+        protocol_named_ = true;
+    }
+
+    Recording recording_;
+    bool header_seen_ = false;
+    bool protocol_named_ = false;
+};
 
 std::string display_name(const std::filesystem::path& file) {
     const std::u8string name = file.u8string();
@@ -164,30 +273,29 @@ std::string place(std::string_view file_label, std::size_t line) {
 
 }  // namespace
 
+std::string recording_column_header(Protocol protocol) {
+    std::string header = "time_ms";
+    for (int channel = 1; channel <= traits_of(protocol).channels; ++channel) header += ",ch" + std::to_string(channel);
+    if (protocol == Protocol::sbus) header += ",failsafe";
+    return header;
+}
+
 RecordingReadResult parse_recording(std::string_view text, std::string_view file_label) {
     const std::vector<std::string_view> lines = lines_of(text);
-    Recording recording;
-    bool header_seen = false;
+    RecordingParser parser;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         try {
-            if (passed_over(lines[index])) continue;
-            if (!header_seen) {
-                check_column_header(lines[index]);
-                header_seen = true;
-                continue;
-            }
-            const std::int64_t previous = recording.frames.empty() ? 0 : recording.frames.back().time_us;
-            recording.frames.push_back(frame_of(lines[index], previous));
+            parser.take(lines[index]);
         } catch (const RowFault& fault) {
             return RecordingError{index + 1, place(file_label, index + 1) + fault.text};
         }
     }
-    if (!header_seen) {
+    if (!parser.header_seen()) {
         const std::size_t last = std::max<std::size_t>(lines.size(), 1);
         return RecordingError{last, place(file_label, last) + "the file ends before the column header '" +
-                                        std::string(recording_column_header) + "'; this is not a recording"};
+                                        recording_column_header() + "'; this is not a recording"};
     }
-    return recording;
+    return parser.take_recording();
 }
 
 RecordingReadResult read_recording_file(const std::filesystem::path& file) {
@@ -204,23 +312,29 @@ RecordingReadResult read_recording_file(const std::filesystem::path& file) {
 }
 
 std::string recording_header_text(const RecordingHeader& header) {
-    return "# varnet " VARNET_VERSION "\n# port " + one_line(header.port) + "\n# started " + one_line(header.started) +
-           "\n" + std::string(recording_column_header) + "\n";
+    // The cable's header stays as it was before receivers were recorded, line for line.
+    const std::string protocol_line = header.protocol == Protocol::cable
+                                          ? std::string()
+                                          : std::string(protocol_line_start) + " " +
+                                                std::string(traits_of(header.protocol).name) + "\n";
+    return "# varnet " VARNET_VERSION "\n# port " + one_line(header.port) + "\n" + protocol_line + "# started " +
+           one_line(header.started) + "\n" + recording_column_header(header.protocol) + "\n";
 }
 
-std::string recording_row(const RecordedFrame& frame) {
+std::string recording_row(const RecordedFrame& frame, Protocol protocol) {
     std::string row = format_time(frame.time_us);
-    for (std::size_t k = 0; k < channel_count; ++k) {
+    for (int k = 0; k < traits_of(protocol).channels; ++k) {
         row += ',';
-        if (k < frame.length) row += std::to_string(frame.channels[k]);
+        if (k < frame.length) row += std::to_string(frame.channels[static_cast<std::size_t>(k)]);
     }
+    if (protocol == Protocol::sbus) row += frame.failsafe ? ",1" : ",0";
     row += '\n';
     return row;
 }
 
 std::string recording_text(const RecordingHeader& header, const Recording& recording) {
-    std::string text = recording_header_text(header);
-    for (const RecordedFrame& frame : recording.frames) text += recording_row(frame);
+    std::string text = recording_header_text({header.port, header.started, recording.protocol});
+    for (const RecordedFrame& frame : recording.frames) text += recording_row(frame, recording.protocol);
     return text;
 }
 

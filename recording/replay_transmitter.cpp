@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "replay_transmitter.h"
 
+#include "serial/sbus_decoder.h"
 #include "serial/transmitter_frames.h"
 
 #include <algorithm>
@@ -119,9 +120,10 @@ ReplayTransmitter::Woken ReplayTransmitter::sleep_until(std::optional<Clock::tim
 }
 
 bool ReplayTransmitter::send(const RecordedFrame& frame) const {
-    std::array<std::uint8_t, channel_count> cable_bytes{};
-    std::copy_n(frame.channels.begin(), frame.length, cable_bytes.begin());
-    const auto bytes = encode_frame(std::span(cable_bytes.data(), frame.length));
+    // CRSF link statistics are not recorded, so none are sent: a reader shows no link
+    // quality for a replay.
+    const std::uint8_t sbus_flags = frame.failsafe ? sbus::failsafe_bit : 0;
+    const auto bytes = encode_frame(recording_.protocol, std::span(frame.channels.data(), frame.length), sbus_flags);
     // A frame that does not fit a full line is dropped, as on a real port.
     return ::write(terminal_.fd(), bytes.data(), bytes.size()) >= 0 || errno == EAGAIN || errno == EINTR;
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Plays a recording back as a transmitter and its cable: creates a pseudo-terminal,
-// waits until a reader opens its port side, and sends each recorded frame at its
-// recorded time, scaled by the speed; then ends, or starts again when looping.
+// Plays a recording back as a transmitter and its cable, or a receiver, in the
+// recording's protocol: creates a pseudo-terminal, waits until a reader opens its port
+// side, and sends each recorded frame at its recorded time, scaled by the speed; then
+// ends, or starts again when looping. The reader must read the recording's protocol.
 // POSIX only, like the simulated transmitter.
 //
 // start(), wait() and stop() from one thread; the speed, the pause and the loop may be

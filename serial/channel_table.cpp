@@ -45,6 +45,11 @@ void store_receiver_frame(ChannelTable& table, const ReceivedFrame& frame) {
     table.frames_completed.fetch_add(1, std::memory_order_relaxed);
 }
 
+void store_in_table(ChannelTable& table, std::uint8_t byte, const JudgedRuns& judged) {
+    if (table.protocol == Protocol::cable) decode_channel_byte(table, byte);
+    else if (!judged.complete.empty()) store_receiver_frame(table, judged.complete.back());
+}
+
 namespace {
 
 ChannelValues copy_values(const ChannelTable& table) {

@@ -72,6 +72,10 @@ void decode_channel_byte(ChannelTable& table, std::uint8_t byte);
 // Stores a receiver's frame that passed its check as the newest (reader thread).
 void store_receiver_frame(ChannelTable& table, const ReceivedFrame& frame);
 
+// Puts what one byte read settled into the table: the cable's byte by the one-frame
+// handshake, a receiver's newest frame once its decoder has passed it (reader thread).
+void store_in_table(ChannelTable& table, std::uint8_t byte, const JudgedRuns& judged);
+
 // What the refresh tick does with the table: the cable's values, then asks for the next
 // frame; a receiver's newest frame.
 ChannelValues take_channels(ChannelTable& table);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pseudo_terminal_port.h"
 
+#include "platform/line_rate_by_number.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -40,11 +42,14 @@ void set_raw_line(int fd, const LineSettings& line) {
     wanted.c_cflag &= ~static_cast<tcflag_t>(PARENB | PARODD | CSTOPB);
     if (line.parity == Parity::even) wanted.c_cflag |= PARENB;
     if (line.stop_bits == 2) wanted.c_cflag |= CSTOPB;
-    if (const auto speed = standard_speed(line.baud)) {
+    const auto speed = standard_speed(line.baud);
+    if (speed) {
         ::cfsetispeed(&wanted, *speed);
         ::cfsetospeed(&wanted, *speed);
     }
     ::tcsetattr(fd, TCSANOW, &wanted);
+    // 420000 and 100000 have no named constant: the system takes them as a number.
+    if (!speed) set_line_rate_by_number(fd, line.baud);
 }
 
 std::string system_error(const std::string& what) { return what + ": " + std::strerror(errno) + "."; }

@@ -14,13 +14,6 @@ FrameSinks current_sinks(const SerialLink& link) {
     return sinks;
 }
 
-// Puts one byte into the table: the cable's byte by the one-frame handshake, a
-// receiver's newest frame once its decoder has passed it.
-void store_in_table(ChannelTable& table, std::uint8_t byte, const JudgedRuns& judged) {
-    if (table.protocol == Protocol::cable) decode_channel_byte(table, byte);
-    else if (!judged.complete.empty()) store_receiver_frame(table, judged.complete.back());
-}
-
 // Reads one byte from the link's port, decodes it and hands it to the link's decoder
 // and counters, whether a frame is wanted or not; notes a device that has gone.
 void read_channel_byte(SerialLink& link, ChannelTable& table, StreamDecoder& decoder) {

@@ -8,6 +8,7 @@
 
 #include <QRadioButton>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -28,21 +29,50 @@ AllChannelsWindow::AllChannelsWindow(varnet::Analyser& analyser, varnet::FormPri
         const QRect across = line->geometry().intersected(ui.Bars->geometry()).translated(-ui.Bars->pos());
         ui.Bars->add_crossing_line(across, line->palette().color(line->backgroundRole()));
     }
-    for (int channel = 1; channel <= varnet::channel_count; ++channel)
+    for (int channel = 1; channel <= varnet::max_channels; ++channel) {
         ui.Percents->set_caption(channel, first_caption(channel));
-    const std::array radios{ui.RadioButton1, ui.RadioButton2, ui.RadioButton3,  ui.RadioButton4,
-                            ui.RadioButton5, ui.RadioButton6, ui.RadioButton7,  ui.RadioButton8,
-                            ui.RadioButton9, ui.RadioButton10, ui.RadioButton11, ui.RadioButton12};
-    for (int channel = 1; channel <= varnet::channel_count; ++channel) {
-        connect(radios[static_cast<size_t>(channel - 1)], &QRadioButton::clicked, this,
+        connect(radio_buttons()[static_cast<size_t>(channel - 1)], &QRadioButton::clicked, this,
                 [this, channel] { choose_monitored_channel(channel); });
     }
+    // The cable's columns until the source is known.
+    set_channel_count(varnet::channel_count);
     // The banner only informs: the bars beneath behave as without it.
     ui.NoSignal_label->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(ui.QuitA_b, &QPushButton::clicked, this, &AllChannelsWindow::quit);
     connect(ui.Button1, &QPushButton::clicked, this, &AllChannelsWindow::print);
     connect(&analyser_, &varnet::Analyser::setup_taken, this, &AllChannelsWindow::show_monitored_channel);
     show_monitored_channel();
+}
+
+std::array<QRadioButton*, varnet::max_channels> AllChannelsWindow::radio_buttons() const {
+    return {ui.RadioButton1,  ui.RadioButton2,  ui.RadioButton3,  ui.RadioButton4,
+            ui.RadioButton5,  ui.RadioButton6,  ui.RadioButton7,  ui.RadioButton8,
+            ui.RadioButton9,  ui.RadioButton10, ui.RadioButton11, ui.RadioButton12,
+            ui.RadioButton13, ui.RadioButton14, ui.RadioButton15, ui.RadioButton16};
+}
+
+std::array<QLabel*, varnet::max_channels> AllChannelsWindow::headings() const {
+    return {ui.Label1,  ui.Label2,  ui.Label10, ui.Label11, ui.Label12, ui.Label13, ui.Label14, ui.Label15,
+            ui.Label16, ui.Label17, ui.Label18, ui.Label19, ui.Label21, ui.Label22, ui.Label23, ui.Label24};
+}
+
+// The columns lie `column_pitch` apart, so each column more or less widens by that the
+// controls that run across all of them, moves those to their right and the window's edge.
+void AllChannelsWindow::set_channel_count(int count) {
+    count = std::clamp(count, 1, varnet::max_channels);
+    const int wider = (count - shown_count_) * varnet::column_pitch;
+    shown_count_ = count;
+    for (QWidget* across : std::initializer_list<QWidget*>{ui.Headings, ui.Bars, ui.Percents, ui.Splitter1,
+                                                          ui.Splitter2, ui.Splitter3, ui.GroupBox1,
+                                                          ui.NoSignal_label})
+        across->resize(across->width() + wider, across->height());
+    for (QWidget* beside : {ui.Label7, ui.Label8, ui.Label6}) beside->move(beside->x() + wider, beside->y());
+    setFixedSize(width() + wider, height());
+    for (int channel = 1; channel <= varnet::max_channels; ++channel) {
+        const auto column = static_cast<size_t>(channel - 1);
+        headings()[column]->setVisible(channel <= count);
+        radio_buttons()[column]->setVisible(channel <= count);
+    }
 }
 
 void AllChannelsWindow::show_channel(int channel, int position, const QString& caption) {
@@ -56,6 +86,7 @@ void AllChannelsWindow::show_banner(Banner banner) {
     case Banner::no_signal: ui.NoSignal_label->setText("NO SIGNAL"); break;
     case Banner::paused: ui.NoSignal_label->setText("PAUSED"); break;
     case Banner::ended: ui.NoSignal_label->setText("REPLAY ENDED"); break;
+    case Banner::failsafe: ui.NoSignal_label->setText("FAILSAFE"); break;
     }
     ui.NoSignal_label->setVisible(banner != Banner::none);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The All-channels window: the twelve channels of the cable as bars with their percent,
-// and the choice of the channel that drives the simulated servo.
+// The All-channels window: the channels of the source, up to sixteen, as bars with
+// their percent, and the choice of the channel that drives the simulated servo.
 
 #include "ui_all_channels_window.h"
 
@@ -12,13 +12,19 @@ class FormPrinter;
 
 #include <QDialog>
 
+#include <array>
+
 class AllChannelsWindow : public QDialog {
     Q_OBJECT
 public:
     // The channel chosen is the analyser's monitored channel, both ways.
     AllChannelsWindow(varnet::Analyser& analyser, varnet::FormPrinter& printer, QWidget* parent = nullptr);
 
-    // Column n (1..12) as the refresh tick writes it: the bar's position, which stops at
+    // Shows the first `count` columns (1..16), as many as the source carries, and hides
+    // the rest; the window narrows or widens to them, with nothing left between.
+    void set_channel_count(int count);
+
+    // Column n (1..16) as the refresh tick writes it: the bar's position, which stops at
     // the ends of -125..125, and the percent beneath, shown in full whatever the bar does.
     // The same values again repaint nothing.
     void show_channel(int channel, int position, const QString& caption);
@@ -27,7 +33,9 @@ public:
 
     // Why no frames come, when none do. A source silent on purpose (a replay paused or at
     // its end) is told apart from a cable that fails.
-    enum class Banner { none, no_signal, paused, ended };
+    // A receiver that lost its transmitter says so while it goes on sending frames:
+    // those hold its failsafe values, not the sticks'.
+    enum class Banner { none, no_signal, paused, ended, failsafe };
     // While no frames come the bars still hold the last values; a banner across them
     // says so, so that stale values are never taken for live ones.
     void show_banner(Banner banner);
@@ -41,6 +49,10 @@ public:
     Ui::AllChannelsWindow ui;
 
 private:
+    std::array<QRadioButton*, varnet::max_channels> radio_buttons() const;
+    std::array<QLabel*, varnet::max_channels> headings() const;
+
     varnet::Analyser& analyser_;
     varnet::FormPrinter& printer_;
+    int shown_count_ = varnet::max_channels;  // as the form lays them out
 };

@@ -59,7 +59,7 @@ void ChannelCaptions::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), palette().window());
     painter.setPen(palette().color(foregroundRole()));
     painter.setFont(font());
-    for (int channel = 1; channel <= channel_count; ++channel) {
+    for (int channel = 1; channel <= max_channels; ++channel) {
         const QRect place = caption_rect(channel);
         if (!event->region().intersects(place)) continue;
         painter.drawStaticText(QPointF(place.left(), text_top_), captions_[static_cast<size_t>(channel - 1)]);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The percent captions under the All-channels window's bars as one control. The display
-// tick rewrites all twelve ten times a second: as one widget, a tick paints once for all
+// tick rewrites them all ten times a second: as one widget, a tick paints once for all
 // the captions that changed, and a caption once shaped is drawn again from its cached
 // layout instead of being shaped anew.
 
@@ -23,7 +23,7 @@ public:
 
     explicit ChannelCaptions(QWidget* parent = nullptr);
 
-    // The caption of `channel` (1..12); the same text again paints nothing.
+    // The caption of `channel` (1..16); the same text again paints nothing.
     void set_caption(int channel, const QString& caption);
     QString caption(int channel) const { return captions_[static_cast<size_t>(channel - 1)].text(); }
 
@@ -41,7 +41,7 @@ private:
     void reshape_all();
     void place_text();
 
-    std::array<QStaticText, channel_count> captions_;
+    std::array<QStaticText, max_channels> captions_;
     // Every caption shaped so far, by its text. A frame byte gives at most 255 different
     // percents; the bound only keeps a caller that writes ever new texts from growing it.
     static constexpr qsizetype most_shaped = 512;

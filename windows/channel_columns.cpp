@@ -113,7 +113,7 @@ void ChannelColumns::paintEvent(QPaintEvent* event) {
     const BarColours colours = bar_colours(palette());
     for (const QRect& area : event->region()) {
         painter.fillRect(area, palette().window());
-        for (int channel = 1; channel <= channel_count; ++channel) {
+        for (int channel = 1; channel <= max_channels; ++channel) {
             const QRect bar = bar_rect(channel);
             if (bar.intersects(area)) draw_bar(painter, area, bar, position(channel), colours);
         }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The All-channels window's twelve vertical track bars as one control. The display tick
-// moves all twelve ten times a second: as one widget that repaints only the bars that
-// moved, a tick costs one paint instead of one per bar, each with its own painter set-up,
-// background and style.
+// The All-channels window's vertical track bars, up to sixteen, as one control. The
+// display tick moves them all ten times a second: as one widget that repaints only the
+// bars that moved, a tick costs one paint instead of one per bar, each with its own
+// painter set-up, background and style.
 
 #include "serial/channel_table.h"
 
@@ -30,7 +30,7 @@ public:
 
     explicit ChannelColumns(QWidget* parent = nullptr);
 
-    // Moves the bar of `channel` (1..12). A position beyond the range stops at its end,
+    // Moves the bar of `channel` (1..16). A position beyond the range stops at its end,
     // as a track bar's does; the same position again paints nothing.
     void set_position(int channel, int position);
     int position(int channel) const { return positions_[static_cast<size_t>(channel - 1)]; }
@@ -51,7 +51,7 @@ private:
         QRect band;
         QColor colour;
     };
-    std::array<int, channel_count> positions_{};
+    std::array<int, max_channels> positions_{};
     std::vector<CrossingLine> crossing_lines_;
 };
 

@@ -57,7 +57,7 @@ ChannelPlotWindow::ChannelPlotWindow(SerialLink& link, QWidget* parent) : QDialo
 ChannelPlotWindow::~ChannelPlotWindow() { listen(false); }
 
 void ChannelPlotWindow::build_channel_boxes() {
-    for (int channel = 1; channel <= channel_count; ++channel) {
+    for (int channel = 1; channel <= max_channels; ++channel) {
         const QColor colour = StripChart::channel_colour(channel);
         auto* box = new QCheckBox(QString::number(channel), ui.ChannelsBox);
         box->setObjectName(QString("Channel%1Box").arg(channel));
@@ -71,6 +71,12 @@ void ChannelPlotWindow::build_channel_boxes() {
                 [this, channel](bool shown) { ui.Plot->set_channel_shown(channel, shown); });
         boxes_[channel - 1] = box;
     }
+    // The cable's channels until the source is known.
+    set_channel_count(channel_count);
+}
+
+void ChannelPlotWindow::set_channel_count(int count) {
+    for (int channel = 1; channel <= max_channels; ++channel) channel_box(channel).setVisible(channel <= count);
 }
 
 void ChannelPlotWindow::show_plot() {
@@ -130,7 +136,7 @@ QString ChannelPlotWindow::values_at(double seconds) const {
     const StripChart::Sample* sample = ui.Plot->frame_at(seconds);
     if (!sample || seconds < ui.Plot->start_seconds()) return at + " no frame";
     QStringList values;
-    for (int channel = 1; channel <= channel_count; ++channel) {
+    for (int channel = 1; channel <= max_channels; ++channel) {
         if (ui.Plot->channel_shown(channel) && channel <= sample->length)
             values << QString("%1: %2 %").arg(channel).arg(fixed(sample->percent[channel - 1], 0));
     }

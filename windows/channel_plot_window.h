@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Channel plot window: the twelve channels in percent against time over the last
-// 10, 30 or 60 seconds, from every complete frame the reader sees, with channels that
-// can be hidden, a pause, and the values under the pointer.
+// The Channel plot window: the channels, up to sixteen, in percent against time over
+// the last 10, 30 or 60 seconds, from every complete frame the reader sees, with
+// channels that can be hidden, a pause, and the values under the pointer.
 //
 // While it is shown and not paused it listens: its frame queue sits in the link's plot
 // slot and a timer of its own drains it and redraws. Hidden or paused, it takes the
@@ -44,6 +44,10 @@ public:
     // under the plot shows them for the pointer.
     QString values_at(double seconds) const;
 
+    // Offers the first `count` channels (1..16), as many as the source carries, and
+    // hides the boxes of the others.
+    void set_channel_count(int count);
+
     bool listening() const;
     StripChart& plot() const { return *ui.Plot; }
     QCheckBox& channel_box(int channel) const { return *boxes_[channel - 1]; }
@@ -65,5 +69,5 @@ private:
     varnet::SerialLink& link_;
     varnet::FrameQueue queue_;
     QTimer drain_timer_;
-    std::array<QCheckBox*, varnet::channel_count> boxes_{};
+    std::array<QCheckBox*, varnet::max_channels> boxes_{};
 };

@@ -29,11 +29,14 @@ constexpr int tick_length = 4;
 constexpr QRgb background = qRgb(255, 255, 255);
 constexpr QRgb grid_colour = qRgb(224, 224, 224);
 
-// Twelve colours told apart on the plot's white and on the window's grey.
-const std::array<QColor, channel_count> colours{
+// Sixteen colours told apart on the plot's white and on the window's grey. The last
+// four are dark enough to read as text and stand as far from the first twelve, by how
+// the eye sees colour, as those stand from each other.
+const std::array<QColor, max_channels> colours{
     QColor(31, 119, 180), QColor(255, 127, 14), QColor(44, 160, 44),  QColor(214, 39, 40),
     QColor(148, 103, 189), QColor(140, 86, 75), QColor(227, 119, 194), QColor(110, 110, 110),
     QColor(170, 170, 20), QColor(23, 170, 190), QColor(0, 0, 128),    QColor(0, 0, 0),
+    QColor(128, 0, 0),    QColor(200, 0, 200), QColor(0, 90, 60),     QColor(160, 0, 90),
 };
 
 }  // namespace
@@ -194,7 +197,7 @@ void StripChart::scroll_to(long first_column) {
 void StripChart::draw_columns(long from, long to) {
     for (long column = from; column <= to; ++column) draw_background(column);
     const SampleIterator first = first_sample_from(column_start(from));
-    for (int channel = 0; channel < channel_count; ++channel) {
+    for (int channel = 0; channel < max_channels; ++channel) {
         if (shown_[channel]) draw_channel(channel, first);
     }
 }

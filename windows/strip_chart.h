@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Channel plot's picture: the twelve channels in percent against time as a
+// The Channel plot's picture: the channels, up to sixteen, in percent against time as a
 // scrolling strip chart, each pixel column a vertical stroke from the lowest to the
 // highest value of the frames that fall in it, joined to the column before.
 //
@@ -100,7 +100,7 @@ private:
     std::optional<varnet::LinkClock::time_point> origin_;
     bool gap_to_leave_out_ = false;
     double span_ = 10;
-    std::array<bool, varnet::channel_count> shown_;
+    std::array<bool, varnet::max_channels> shown_;
     QRect area_;
     // The lines, one pixel a column in device pixels; `first_column_` is its left edge
     // and `drawn_until_` the newest column drawn, counted in columns from time 0.

@@ -57,7 +57,13 @@ TEST(SerialCommands, badOptionsExitWithStatus2AndSayWhatIsWrong) {
         {"monitor with no ticks", {"monitor", "--port", "COM1", "--ticks", "0"}, "--ticks"},
         {"monitor with a word for the interval", {"monitor", "--port", "COM1", "--interval", "fast"}, "--interval"},
         {"monitor with an interval of a minute and more", {"monitor", "--port", "COM1", "--interval=60001"}, "--interval"},
-        {"monitor with an unknown option", {"monitor", "--port", "COM1", "--baud", "9600"}, "--baud"},
+        {"monitor with an unknown option", {"monitor", "--port", "COM1", "--parity", "even"}, "--parity"},
+        {"monitor with an unknown protocol", {"monitor", "--port", "COM1", "--protocol", "ppm"},
+         "option --protocol: 'ppm' is not one of cable, crsf, sbus, ibus"},
+        {"monitor at no baud", {"monitor", "--port", "COM1", "--baud", "0"}, "option --baud: '0' is not a positive"},
+        {"monitor at a negative baud", {"monitor", "--port", "COM1", "--baud=-9600"}, "option --baud: '-9600'"},
+        {"monitor at a fraction of a baud", {"monitor", "--port", "COM1", "--baud", "9600.5"}, "'9600.5'"},
+        {"monitor with a baud option but no rate", {"monitor", "--port", "COM1", "--baud"}, "--baud needs a value"},
         {"monitor with a port option but no name", {"monitor", "--port"}, "--port"},
         {"monitor with a value for a flag", {"monitor", "--port", "COM1", "--stats=yes"}, "--stats"},
         {"monitor with a value for the other flag", {"monitor", "--port", "COM1", "--reconnect=1"}, "--reconnect"},
@@ -206,6 +212,86 @@ TEST_F(MonitorAgainstTxsim, monitorReportsTheDeviceGoingAway) {
 TEST_F(MonitorAgainstTxsim, txsimStopsOnCtrlC) {
     txsim.send_signal(SIGINT);
     EXPECT_EQ(txsim.wait_for_exit(), 0) << txsim.error_output();
+}
+
+struct MonitorProtocolCase {
+    std::string protocol;
+    std::vector<std::string> txsim_options;
+    std::string header;
+    std::string values;  // the row's channels as monitor prints them
+    std::string signal;
+};
+
+std::string channel_header(int channels) {
+    std::string text = "tick";
+    for (int channel = 1; channel <= channels; ++channel) text += ",ch" + std::to_string(channel);
+    return text;
+}
+
+TEST(MonitorProtocols, monitorPrintsEachProtocolsChannelsInItsOwnUnitsAndTheSignal) {
+    const std::vector<MonitorProtocolCase> cases{
+        {"cable", {"--values", fixed_values}, header, fixed_values, "live"},
+        {"crsf", {"--values", "172,1811,992,0,2047"}, channel_header(16),
+         "172,1811,992,0,2047,992,992,992,992,992,992,992,992,992,992,992", "live"},
+        {"sbus", {"--values", "1,2046", "--failsafe"}, channel_header(16),
+         "1,2046,992,992,992,992,992,992,992,992,992,992,992,992,992,992", "failsafe"},
+        {"sbus", {"--values", "1,2046"}, channel_header(16),
+         "1,2046,992,992,992,992,992,992,992,992,992,992,992,992,992,992", "live"},
+        {"ibus", {"--values", "1000,2000,1234"}, channel_header(14),
+         "1000,2000,1234,1500,1500,1500,1500,1500,1500,1500,1500,1500,1500,1500", "live"},
+    };
+    for (const MonitorProtocolCase& c : cases) {
+        SCOPED_TRACE(c.protocol + " " + c.signal);
+        std::vector<std::string> command{VARNET_EXECUTABLE, "txsim", "--protocol", c.protocol};
+        command.insert(command.end(), c.txsim_options.begin(), c.txsim_options.end());
+        ChildProcess txsim(command);
+        const auto port = txsim.read_line();
+        ASSERT_TRUE(port) << txsim.error_output();
+        ChildProcess reader({VARNET_EXECUTABLE, "monitor", "--port", *port, "--protocol", c.protocol, "--stats",
+                             "--interval", "20"});
+        ASSERT_EQ(reader.read_line(), c.header + stats_header);
+        long long tick = 1;
+        std::string stats;
+        // The first rows with the values may still be judged before the signal is.
+        for (int row = 0; row < 50 && !stats.starts_with(c.signal + ","); ++row, ++tick) {
+            ASSERT_NO_FATAL_FAILURE(read_rows_until(reader, tick, c.values, &stats));
+        }
+        EXPECT_TRUE(stats.starts_with(c.signal + ",")) << stats;
+        reader.send_signal(SIGINT);
+        EXPECT_EQ(reader.wait_for_exit(), 0) << reader.error_output();
+        EXPECT_EQ(txsim.wait_for_exit(), 0) << txsim.error_output();
+    }
+}
+
+struct LateStreamCase {
+    Protocol protocol;
+    std::vector<std::uint16_t> values;
+    std::string printed;
+};
+
+TEST(MonitorProtocols, receiverChannelsStayEmptyUntilTheFirstFrame) {
+    const std::vector<LateStreamCase> cases{
+        {Protocol::crsf, {172, 1811}, "172,1811,992,992,992,992,992,992,992,992,992,992,992,992,992,992"},
+        {Protocol::sbus, {0, 2047}, "0,2047,992,992,992,992,992,992,992,992,992,992,992,992,992,992"},
+        {Protocol::ibus, {1000, 2000}, "1000,2000,1500,1500,1500,1500,1500,1500,1500,1500,1500,1500,1500,1500"},
+    };
+    for (const LateStreamCase& c : cases) {
+        const std::string name(traits_of(c.protocol).name);
+        SCOPED_TRACE(name);
+        test::PseudoTerminal line;
+        ChildProcess reader({VARNET_EXECUTABLE, "monitor", "--port", line.port_path(), "--protocol", name,
+                             "--interval", "20"});
+        ASSERT_EQ(reader.read_line(), channel_header(traits_of(c.protocol).channels));
+        const std::string empty_row = "1" + std::string(static_cast<std::size_t>(traits_of(c.protocol).channels), ',');
+        EXPECT_EQ(reader.read_line(), empty_row);
+        // SBUS takes a frame out of step only once the next one's header follows it.
+        const std::vector<std::uint8_t> frame = encode_frame(c.protocol, c.values);
+        for (int repeat = 0; repeat < 3; ++repeat) line.write(frame);
+        long long tick = 2;
+        ASSERT_NO_FATAL_FAILURE(read_rows_until(reader, tick, c.printed));
+        reader.send_signal(SIGINT);
+        EXPECT_EQ(reader.wait_for_exit(), 0) << reader.error_output();
+    }
 }
 
 struct ReceiverTxsimCase {

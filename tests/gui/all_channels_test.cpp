@@ -4,6 +4,8 @@
 // controls of the columns alone.
 #include "windows/all_channels_window.h"
 
+#include "layout_check.h"
+
 #include "analyser/analyser.h"
 #include "widgets/form_print.h"
 #include "widgets/forms.h"
@@ -12,6 +14,8 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 
@@ -32,6 +36,8 @@ public:
 
 class AllChannelsWindow : public ::testing::Test {
 protected:
+    using Banner = ::AllChannelsWindow::Banner;
+
     static void SetUpTestSuite() { use_form_font(); }
 
     Analyser analyser;
@@ -70,6 +76,93 @@ TEST_F(AllChannelsWindow, barStopsAtItsEndsWhileTheCaptionShowsTheFullNumber) {
     }
     EXPECT_EQ(window.bar_position(5), 0) << "the neighbour stays";
     EXPECT_EQ(window.percent_text(5), "N/A") << "the neighbour stays";
+}
+
+// The heading over column `channel`: the label that shows its number.
+const QLabel* heading_of(const ::AllChannelsWindow& window, int channel) {
+    for (const QLabel* label : window.ui.Headings->findChildren<QLabel*>()) {
+        if (label->text() == QString::number(channel)) return label;
+    }
+    return nullptr;
+}
+
+QRadioButton* radio_of(const ::AllChannelsWindow& window, int channel) {
+    return window.findChild<QRadioButton*>(QString("RadioButton%1").arg(channel));
+}
+
+// Each source's columns and no more, in any order of sources: the heading, the bar,
+// the caption and the radio button of each column shown lie one above the other, all
+// within the window and left of the reference labels; nothing is cut or covered.
+TEST_F(AllChannelsWindow, showsTheColumnsOfEachSourceWholeAndHidesTheOthers) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int cable_width = window.width();
+    for (const int count : {16, 12, 14, 16, 14, 12}) {
+        SCOPED_TRACE(std::to_string(count) + " channels");
+        window.set_channel_count(count);
+        EXPECT_EQ(window.width(), cable_width + (count - channel_count) * column_pitch);
+        const QRect bars = window.ui.Bars->geometry();
+        for (int channel = 1; channel <= max_channels; ++channel) {
+            SCOPED_TRACE("column " + std::to_string(channel));
+            const QLabel* heading = heading_of(window, channel);
+            const QRadioButton* radio = radio_of(window, channel);
+            ASSERT_TRUE(heading && radio);
+            const bool shown = channel <= count;
+            EXPECT_EQ(heading->isVisibleTo(&window), shown);
+            EXPECT_EQ(radio->isVisibleTo(&window), shown);
+            EXPECT_EQ(window.ui.Bars->rect().contains(window.ui.Bars->bar_rect(channel)), shown);
+            EXPECT_EQ(window.ui.Percents->rect().contains(window.ui.Percents->caption_rect(channel)), shown);
+            if (!shown) continue;
+            const QRect bar = window.ui.Bars->bar_rect(channel).translated(bars.topLeft());
+            const QRect over = QRect(heading->mapTo(&window, QPoint()), heading->size());
+            const QRect under = QRect(radio->mapTo(&window, QPoint()), radio->size());
+            EXPECT_TRUE(bar.left() <= over.left() && over.right() <= bar.right() + 4) << "heading over its bar";
+            EXPECT_TRUE(bar.left() <= under.left() && under.right() <= bar.right()) << "radio button under its bar";
+        }
+        EXPECT_LT(window.ui.Percents->geometry().right(), window.ui.Label7->x()) << "captions clear of L/U";
+        EXPECT_LT(bars.right(), window.ui.Label8->x()) << "bars clear of the reference labels";
+        EXPECT_LT(window.ui.Label8->geometry().right(), window.width()) << "reference labels inside";
+        EXPECT_LT(window.ui.GroupBox1->geometry().right(), window.width());
+        const QRect banner = window.ui.NoSignal_label->geometry();
+        EXPECT_TRUE(banner.left() <= bars.left() && banner.right() >= bars.right()) << "the banner across all bars";
+        const QStringList faults = layout_faults(window);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
+}
+
+TEST_F(AllChannelsWindow, anyColumnShownCanBeTheMonitoredChannel) {
+    window.set_channel_count(max_channels);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const int channel : {16, 13, 1, 14}) {
+        SCOPED_TRACE("column " + std::to_string(channel));
+        QTest::mouseClick(radio_of(window, channel), Qt::LeftButton, {}, QPoint(8, 8));
+        EXPECT_EQ(analyser.monitored_channel(), channel);
+    }
+    analyser.choose_monitored_channel(15);
+    window.show_monitored_channel();
+    EXPECT_TRUE(radio_of(window, 15)->isChecked());
+    EXPECT_FALSE(radio_of(window, 14)->isChecked());
+}
+
+TEST_F(AllChannelsWindow, bannerNamesWhyTheBarsAreStale) {
+    const struct {
+        Banner banner;
+        const char* text;
+    } cases[] = {
+        {Banner::no_signal, "NO SIGNAL"},
+        {Banner::paused, "PAUSED"},
+        {Banner::ended, "REPLAY ENDED"},
+        {Banner::failsafe, "FAILSAFE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        window.show_banner(c.banner);
+        EXPECT_TRUE(window.ui.NoSignal_label->isVisibleTo(&window));
+        EXPECT_EQ(window.ui.NoSignal_label->text(), c.text);
+        window.show_banner(Banner::none);
+        EXPECT_FALSE(window.ui.NoSignal_label->isVisibleTo(&window));
+    }
 }
 
 // `control` as it is drawn on a screen of `scale` device pixels per pixel.

@@ -173,7 +173,7 @@ protected:
 
     // Only `channel` is drawn from here on.
     void show_only(int channel) const {
-        for (int other = 1; other <= channel_count; ++other)
+        for (int other = 1; other <= max_channels; ++other)
             plot_window().channel_box(other).setChecked(other == channel);
     }
 
@@ -430,6 +430,53 @@ TEST_F(ChannelPlotWindow, pauseFreezesThePlotAndResumeKeepsItsHistory) {
     ASSERT_TRUE(drawn);
     EXPECT_NEAR(drawn->highest.y(), 100, after.row_percent()) << "the frame after the pause is drawn";
     EXPECT_NEAR(drawn->lowest.y(), -85, after.row_percent()) << "the line from before the pause is kept";
+}
+
+TEST(StripChartColours, everyChannelHasAColourOfItsOwnThatStandsOutOnThePlot) {
+    for (int channel = 1; channel <= max_channels; ++channel) {
+        SCOPED_TRACE(::testing::Message() << "channel " << channel);
+        const QColor colour = StripChart::channel_colour(channel);
+        EXPECT_LT(colour.lightness(), 200) << "pale on the white plot";
+        for (int other = 1; other < channel; ++other) EXPECT_NE(colour, StripChart::channel_colour(other)) << other;
+    }
+}
+
+// A frame of `count` channels, channel n (1..count) at 40 + 12 (n - 1): a level of its
+// own for each, so that no line covers another.
+ReceivedFrame staircase_of(int count, double seconds) {
+    ReceivedFrame frame = frame_at(seconds, all_at(0), std::uint8_t(count));
+    for (int channel = 0; channel < count; ++channel) frame.channels[channel] = std::uint16_t(40 + 12 * channel);
+    return frame;
+}
+
+// Each source's boxes and no more; each channel it carries drawn at its level in its
+// colour and read under the pointer, the rest neither; the boxes fit the window.
+TEST_F(ChannelPlotWindow, offersAndDrawsTheChannelsOfEachSource) {
+    open_window();
+    for (const int count : {16, 12, 14}) {
+        SCOPED_TRACE(::testing::Message() << count << " channels");
+        plot_window().set_channel_count(count);
+        plot_window().plot().clear();
+        feed({staircase_of(count, 0), staircase_of(count, 1)});
+        const QString values = plot_window().values_at(0.5);
+        for (int channel = 1; channel <= max_channels; ++channel) {
+            SCOPED_TRACE(::testing::Message() << "channel " << channel);
+            const bool carried = channel <= count;
+            EXPECT_EQ(plot_window().channel_box(channel).isVisibleTo(&plot_window()), carried);
+            const double percent = channel_percent(40 + 12 * (channel - 1), cable_scale);
+            const QString read = QString("  %1: %2 %").arg(channel).arg(std::lround(percent));
+            EXPECT_EQ(values.contains(read), carried) << values.toStdString();
+            show_only(channel);
+            const Picture picture = shown_picture();
+            if (carried)
+                expect_drawn_at(picture, 0.5, percent, StripChart::channel_colour(channel));
+            else
+                EXPECT_FALSE(picture.shows(StripChart::channel_colour(channel)));
+        }
+        for (int channel = 1; channel <= max_channels; ++channel) plot_window().channel_box(channel).setChecked(true);
+        const QStringList faults = layout_faults(plot_window());
+        EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    }
 }
 
 TEST_F(ChannelPlotWindow, thePointerReadsEveryShownChannelAtItsTime) {

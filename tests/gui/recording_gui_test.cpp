@@ -190,7 +190,7 @@ TEST_F(RecordingCommands, quittingWhileRecordingWritesEveryQueuedFrame) {
 
 TEST_F(RecordingCommands, aBadRecordingIsRefusedWithItsLineAndThePortStays) {
     start();
-    const std::string header = std::string(recording_column_header) + "\n";
+    const std::string header = recording_column_header() + "\n";
     // A row with channel 1 alone, the other eleven fields empty.
     const auto row = [](const char* time, const char* channel_1) {
         return std::string(time) + "," + channel_1 + ",,,,,,,,,,,\n";

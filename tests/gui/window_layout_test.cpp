@@ -34,6 +34,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace varnet::testing {
@@ -44,16 +45,17 @@ struct WindowCase {
     std::function<QWidget*()> open;  // shows the window as its command does, without waiting
 };
 
-// Twenty seconds of four sticks swinging and the rest held, so that the picture shows
-// lines, not an empty plot.
-void show_sticks_moving(ChannelPlotWindow& plot) {
+// Twenty seconds of four sticks swinging and the other channels of `count` held, each
+// at a level of its own, so that the picture shows lines, not an empty plot.
+void show_sticks_moving(ChannelPlotWindow& plot, int count = channel_count) {
     std::vector<ReceivedFrame> frames;
     for (int index = 0; index < 2000; ++index) {
         ReceivedFrame frame;
         frame.arrival = LinkClock::time_point() + std::chrono::milliseconds(10 * index);
-        frame.length = channel_count;
-        for (int channel = 0; channel < channel_count; ++channel) {
-            const double swing = channel < 4 ? std::sin(index * 0.005 * (channel + 1) + channel) : 0.2 * (channel - 7);
+        frame.length = std::uint8_t(count);
+        for (int channel = 0; channel < count; ++channel) {
+            const double swing =
+                channel < 4 ? std::sin(index * 0.005 * (channel + 1) + channel) : 1.4 * (channel - 4) / count - 0.6;
             frame.channels[channel] = std::uint8_t(std::lround(centre_value + channel_full_travel * swing));
         }
         frames.push_back(frame);
@@ -127,6 +129,37 @@ TEST_F(WindowLayout, everyWindowShowsItsTextsWholeWithNoControlCoveringAnother) 
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         expect_no_faults(layout_faults(*window) + menu_faults(*window));
         save_image(*window, window_case.name);
+    }
+}
+
+// The windows that show a column or a box per channel, at the channel count of each
+// source: the cable's 12, iBUS's 14, CRSF's and SBUS's 16, and the banner across all.
+TEST_F(WindowLayout, channelWindowsShowEachSourcesChannelsWhole) {
+    start();
+    AllChannelsWindow& all_channels = *windows->all_channels;
+    ChannelPlotWindow& plot = *windows->channel_plot;
+    all_channels.show();
+    plot.show_plot();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&all_channels));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plot));
+    for (const int count : {16, 14, 12}) {
+        SCOPED_TRACE(std::to_string(count) + " channels");
+        const QString tag = QString("%1ch").arg(count);
+        all_channels.set_channel_count(count);
+        all_channels.show_banner(AllChannelsWindow::Banner::none);
+        expect_no_faults(layout_faults(all_channels));
+        save_image(all_channels, "all-channels-" + tag);
+        all_channels.show_banner(AllChannelsWindow::Banner::failsafe);
+        EXPECT_TRUE(all_channels.ui.NoSignal_label->isVisible());
+        expect_no_faults(layout_faults(all_channels));
+        save_image(all_channels, "all-channels-failsafe-" + tag);
+
+        plot.set_channel_count(count);
+        plot.ui.Plot->clear();
+        show_sticks_moving(plot, count);
+        QApplication::processEvents();
+        expect_no_faults(layout_faults(plot));
+        save_image(plot, "channel-plot-" + tag);
     }
 }
 

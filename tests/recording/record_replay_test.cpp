@@ -275,6 +275,84 @@ TEST_F(RecordReplay, recordingOfAPortWhoseDeviceGoesEndsWithStatus1AndKeepsTheFr
     for (std::size_t i = 0; i < written.size(); ++i) EXPECT_TRUE(holds_values(recording.frames[i], written[i].values)) << i;
 }
 
+struct ReceiverReplayCase {
+    std::string protocol;
+    std::vector<std::string> txsim_options;
+    bool failsafe;
+    // Rows the monitor must show apart: a moving stream has to move on in the replay too.
+    std::size_t distinct_rows;
+};
+
+// A row of `varnet monitor --stats` split into its channels and its signal.
+struct MonitorRow {
+    std::vector<std::uint16_t> channels;
+    std::string signal;
+};
+
+MonitorRow monitor_row(const std::string& line, int channels) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    MonitorRow row;
+    // Before the first frame the channel fields are empty.
+    if (fields.size() != static_cast<std::size_t>(1 + channels + 4) || fields[1].empty()) return row;
+    for (int k = 1; k <= channels; ++k) row.channels.push_back(static_cast<std::uint16_t>(std::stoi(fields[k])));
+    row.signal = fields[static_cast<std::size_t>(channels) + 1];
+    return row;
+}
+
+std::vector<std::uint16_t> recorded_channels(const RecordedFrame& frame) {
+    return {frame.channels.begin(), frame.channels.begin() + frame.length};
+}
+
+TEST_F(RecordReplay, receiverStreamRecordedAndReplayedIsWhatMonitorReadsInItsProtocol) {
+    const std::vector<ReceiverReplayCase> cases{
+        {"crsf", {}, false, 8},
+        {"sbus", {"--values", "1,2046,3", "--failsafe"}, true, 1},
+    };
+    for (const ReceiverReplayCase& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        const Protocol protocol = *protocol_named(c.protocol);
+        const int channels = traits_of(protocol).channels;
+        std::vector<std::string> command{VARNET_EXECUTABLE, "txsim", "--protocol", c.protocol};
+        command.insert(command.end(), c.txsim_options.begin(), c.txsim_options.end());
+        ChildProcess txsim(command);
+        const auto source = txsim.read_line();
+        ASSERT_TRUE(source) << txsim.error_output();
+        ChildProcess record({VARNET_EXECUTABLE, "record", "--port", *source, "--protocol", c.protocol, "--seconds", "1",
+                             "--output", take_.string()});
+        EXPECT_EQ(record.wait_for_exit(), 0) << record.error_output();
+        EXPECT_EQ(txsim.wait_for_exit(), 0) << txsim.error_output();
+        const Recording recording = read_back(take_);
+        EXPECT_EQ(recording.protocol, protocol);
+        ASSERT_GT(recording.frames.size(), 50u);
+        std::set<std::vector<std::uint16_t>> recorded;
+        for (const RecordedFrame& frame : recording.frames) {
+            EXPECT_EQ(frame.failsafe, c.failsafe) << frame.time_us;
+            recorded.insert(recorded_channels(frame));
+        }
+
+        ChildProcess replay({VARNET_EXECUTABLE, "replay", take_.string()});
+        const auto port = replay.read_line();
+        ASSERT_TRUE(port && port->starts_with("/")) << replay.error_output();
+        ChildProcess monitor({VARNET_EXECUTABLE, "monitor", "--port", *port, "--protocol", c.protocol, "--stats",
+                              "--interval", "50", "--ticks", "15"});
+        ASSERT_TRUE(monitor.read_line());
+        std::set<std::vector<std::uint16_t>> seen;
+        while (const auto line = monitor.read_line()) {
+            const MonitorRow row = monitor_row(*line, channels);
+            if (row.channels.empty()) continue;
+            EXPECT_TRUE(recorded.contains(row.channels)) << "a frame never recorded: " << *line;
+            EXPECT_EQ(row.signal, c.failsafe ? "failsafe" : "live") << *line;
+            seen.insert(row.channels);
+        }
+        EXPECT_GE(seen.size(), c.distinct_rows) << "the replay did not move on from frame to frame";
+        EXPECT_EQ(monitor.wait_for_exit(), 0) << monitor.error_output();
+        replay.send_signal(SIGINT);
+        EXPECT_EQ(replay.wait_for_exit(), 0) << replay.error_output();
+    }
+}
+
 struct BadCommandCase {
     std::string name;
     std::vector<std::string> args;
@@ -288,6 +366,9 @@ TEST(RecordReplayCommands, badOptionsAndUnopenablePortsExitWithTheirStatusAndSay
         {"record for no time", {"record", "--port", "COM1", "--seconds", "0"}, 2, "--seconds"},
         {"record with an unknown option", {"record", "--port", "COM1", "--rate", "5"}, 2, "--rate"},
         {"record with an output option but no file", {"record", "--port", "COM1", "--output"}, 2, "--output"},
+        {"record with an unknown protocol", {"record", "--port", "COM1", "--protocol", "pwm"}, 2,
+         "option --protocol: 'pwm' is not one of cable, crsf, sbus, ibus"},
+        {"record at no baud", {"record", "--port", "COM1", "--baud=0"}, 2, "option --baud: '0' is not a positive"},
         {"record on a port that does not exist", {"record", "--port", "/dev/varnet-no-such-port"}, 1, "--port NAME"},
         {"record on a device that is no serial port", {"record", "--port", "/dev/null"}, 1, "/dev/null"},
         {"replay without a file", {"replay", "--loop"}, 2, "varnet replay FILE"},
@@ -313,8 +394,8 @@ struct UnusableRecordingCase {
 
 TEST_F(RecordReplay, replayOfAFileThatCannotBePlayedSaysWhyWithStatus2AndMakesNoPort) {
     const std::vector<UnusableRecordingCase> cases{
-        {"a bad row", std::string(recording_column_header) + "\n1,1,2,3\n", "take.csv line 2: "},
-        {"no frames", std::string(recording_column_header) + "\n", "holds no frames"},
+        {"a bad row", recording_column_header() + "\n1,1,2,3\n", "take.csv line 2: "},
+        {"no frames", recording_column_header() + "\n", "holds no frames"},
         {"no file", "", "cannot read"},
     };
     for (const UnusableRecordingCase& c : cases) {

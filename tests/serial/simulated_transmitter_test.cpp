@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/simulated_transmitter.h"
 
+#include "platform/line_rate_by_number.h"
+
 #include "serial/serial_link.h"
 #include "serial/transmitter_frames.h"
 #include "tests/serial/pseudo_terminal.h"
@@ -118,7 +120,7 @@ TEST(SimulatedTransmitter, feedsTheReaderAndEndsWhenTheReaderCloses) {
     const auto open_failure = open_port(link, table);
     ASSERT_FALSE(open_failure) << open_failure->message;
     ASSERT_TRUE(eventually([&] { return !table.frame_wanted.load(); }));
-    ChannelValues stored;
+    ChannelValues stored{};
     for (int i = 0; i < channel_count; ++i) stored[i] = table.chan_raw[i].load();
     EXPECT_EQ(stored, (ChannelValues{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 254}));
 
@@ -273,10 +275,10 @@ TEST(SimulatedTransmitter, aReaderDecodesTheFramesOfEachReceiverProtocol) {
 struct DeviceLineCase {
     Protocol protocol;
     bool two_stop_bits;
-    std::optional<speed_t> speed;  // none: the device keeps its own
+    std::optional<speed_t> speed;  // none: a rate without a named constant, set as a number
 };
 
-TEST(SimulatedTransmitter, givesADeviceTheProtocolsStopBitsAndItsRateWhereStandard) {
+TEST(SimulatedTransmitter, givesADeviceTheProtocolsStopBitsAndRate) {
     const std::vector<DeviceLineCase> cases{
         {Protocol::cable, false, B19200},
         {Protocol::crsf, false, std::nullopt},
@@ -288,7 +290,6 @@ TEST(SimulatedTransmitter, givesADeviceTheProtocolsStopBitsAndItsRateWhereStanda
         test::PseudoTerminal device;
         termios line{};
         ASSERT_EQ(::tcgetattr(device.port_fd(), &line), 0);
-        const speed_t speed_before = ::cfgetospeed(&line);
         TransmitterSettings settings;
         settings.protocol = c.protocol;
         settings.device_path = device.port_path();
@@ -299,8 +300,12 @@ TEST(SimulatedTransmitter, givesADeviceTheProtocolsStopBitsAndItsRateWhereStanda
         ASSERT_EQ(::tcgetattr(device.port_fd(), &line), 0);
         EXPECT_EQ((line.c_cflag & CSTOPB) != 0, c.two_stop_bits);
         EXPECT_EQ(line.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
-        EXPECT_EQ(::cfgetospeed(&line), c.speed.value_or(speed_before));
-        EXPECT_EQ(::cfgetispeed(&line), c.speed.value_or(speed_before));
+        if (c.speed) {
+            EXPECT_EQ(::cfgetospeed(&line), *c.speed);
+            EXPECT_EQ(::cfgetispeed(&line), *c.speed);
+        } else {
+            EXPECT_EQ(line_rate_by_number(device.port_fd()), traits_of(c.protocol).line.baud);
+        }
         EXPECT_EQ(transmitter.stop(), SimulatedTransmitter::End::stopped);
     }
 }

@@ -11,7 +11,6 @@
 #include <QLocale>
 #include <QStatusBar>
 
-#include <algorithm>
 #include <cmath>
 
 namespace varnet {
@@ -37,10 +36,6 @@ QString port_failure_text(const OpenFailure& failure) {
     return text;
 }
 
-// The receiver has lost the transmitter: the bars hold the values it falls back to, not
-// the sticks'.
-constexpr AllChannelsWindow::Banner failsafe_banner = AllChannelsWindow::Banner::no_signal;
-
 // The signal's state in the status bar's words and as the All-channels banner: a source
 // silent on purpose (see MonitorController::Quiet) is told apart from a failing cable.
 struct SignalState {
@@ -50,7 +45,7 @@ struct SignalState {
 
 SignalState signal_state_of(const LinkStatus& link, MonitorController::Quiet quiet) {
     using Banner = AllChannelsWindow::Banner;
-    if (link.failsafe) return {"failsafe", failsafe_banner};
+    if (link.failsafe) return {"failsafe", Banner::failsafe};
     if (link.live) return {"live", Banner::none};
     switch (quiet) {
     case MonitorController::Quiet::paused: return {"paused", Banner::paused};
@@ -175,16 +170,11 @@ void MonitorController::on_tick() {
 }
 
 void MonitorController::show_channels(const ChannelValues& raw, ChannelScale scale) {
-    for (int n = 1; n <= shown_channel_count_; ++n) {
+    for (int n = 1; n <= traits_of(analyser_.link.protocol).channels; ++n) {
         const double percent = channel_percent(raw[static_cast<size_t>(n - 1)], scale);
         channels_.show_channel(n, static_cast<int>(std::trunc(percent)),
                                QString::fromStdString(format_fixed(percent, 0, decimal_separator_)));
     }
-}
-
-void MonitorController::show_channel_count(int count) {
-    // The All-channels window has the cable's twelve columns.
-    shown_channel_count_ = std::min(count, channel_count);
 }
 
 void MonitorController::shut_down() {
@@ -219,7 +209,7 @@ void MonitorController::create_link_status() {
 std::optional<OpenFailure> MonitorController::open_link() {
     if (auto failure = open_port(analyser_.link, analyser_.channels)) return failure;
     const int protocol_channels = traits_of(analyser_.link.protocol).channels;
-    show_channel_count(protocol_channels);
+    channels_.set_channel_count(protocol_channels);
     keep_monitored_channel_within(protocol_channels);
     // The rates of a new connection start from its own first bytes, and show at once.
     link_rates_.restart(analyser_.link.health.counters());

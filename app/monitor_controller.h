@@ -71,8 +71,6 @@ private:
     void start_monitor();
     void stop_monitor();
     void show_channels(const ChannelValues& raw, ChannelScale scale);
-    // The All-channels window shows the columns of the port's protocol.
-    void show_channel_count(int count);
     void keep_monitored_channel_within(int count);
     // Opens the chosen port with the link's rates started over.
     std::optional<OpenFailure> open_link();
@@ -109,8 +107,6 @@ private:
     QString port_caption_;
     Quiet quiet_ = Quiet::no;
     Quiet shown_quiet_ = Quiet::no;
-    // The channels the tick writes to the All-channels window.
-    int shown_channel_count_ = channel_count;
 };
 
 }  // namespace varnet

@@ -265,6 +265,9 @@ TEST_F(LinkStatus, statusBarNamesTheProtocolAndWhatItsReceiverReports) {
             << status_text().toStdString();
         EXPECT_EQ(shown_link()->rssi_dbm, link_case.rssi_dbm);
         EXPECT_EQ(banner_shown(), link_case.state != std::string("live"));
+        if (banner_shown()) {
+            EXPECT_EQ(all_channels().ui.NoSignal_label->text(), "FAILSAFE");
+        }
     }
     EXPECT_TRUE(analyser->monitoring);
 }

@@ -101,7 +101,8 @@ TEST_F(ProtocolMenu, eachPortKeepsItsProtocolIntoTheNextRun) {
 }
 
 // A receiver's stream read first as the cable, then with its own protocol chosen while
-// MONITOR runs: full travel either way and the centre, and the servo follows channel 1.
+// MONITOR runs: full travel either way and the centre on every channel the protocol
+// carries, as many columns as those, and the servo following channel 1.
 struct TravelCase {
     const char* protocol_item;
     Protocol protocol;
@@ -114,7 +115,12 @@ class ProtocolTravel : public ProtocolMenu, public ::testing::WithParamInterface
 
 TEST_P(ProtocolTravel, choosingItInMonitorOpensThePortAgainAndShowsTheTravel) {
     const TravelCase& travel = GetParam();
-    receive_on_chosen_port(travel.protocol, {travel.full, travel.centre, travel.opposite});
+    const int channels = traits_of(travel.protocol).channels;
+    std::vector<std::uint16_t> values(static_cast<size_t>(channels), travel.centre);
+    values.front() = travel.full;
+    values[2] = travel.opposite;
+    values.back() = travel.opposite;
+    receive_on_chosen_port(travel.protocol, values);
     start();
     press_mode_button();
     ASSERT_TRUE(analyser->link.comm_open) << messages.join("\n").toStdString();
@@ -127,6 +133,14 @@ TEST_P(ProtocolTravel, choosingItInMonitorOpensThePortAgainAndShowsTheTravel) {
     EXPECT_EQ(all_channels().percent_text(1), "100");
     EXPECT_EQ(all_channels().percent_text(2), "0");
     EXPECT_EQ(all_channels().bar_position(1), 100);
+    EXPECT_EQ(all_channels().percent_text(channels), "-100");
+    const auto radio = [this](int channel) {
+        return all_channels().findChild<QWidget*>(QString("RadioButton%1").arg(channel));
+    };
+    EXPECT_TRUE(radio(channels)->isVisibleTo(&all_channels()));
+    if (channels < max_channels) {
+        EXPECT_FALSE(radio(channels + 1)->isVisibleTo(&all_channels()));
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return analyser->pose.servo_angle == 90.0 - servo_half_travel_degrees; }, 2000))
         << "the servo stands at " << analyser->pose.servo_angle;
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();

@@ -4,23 +4,28 @@
 #include "cli/arguments.h"
 #include "setup/servo_setup.h"
 
+#include <utility>
+
 namespace varnet {
 
 namespace {
 
 constexpr const char* usage =
-    "usage: varnet-analyser [--port DEVICE] [--simulate] [--reset-settings] [FILE.vservo]\n"
+    "usage: varnet-analyser [--port DEVICE] [--simulate [PROTOCOL]] [--reset-settings] [FILE.vservo]\n"
     "\n"
     "The Varnet signal analyser: shows the channels of an RC transmitter cable and\n"
     "simulates the servo linkage that one channel drives.\n"
     "  --port DEVICE  serial device of the transmitter cable, for example /dev/ttyUSB0\n"
     "                 (without it, the port chosen last in the COMx menu is used)\n"
-    "  --simulate     try the analyser without a cable: a simulated transmitter inside\n"
-    "                 the program becomes the port, its 12 channels each sweeping their\n"
-    "                 travel at their own slow pace (about ten seconds from end to end);\n"
+    "  --simulate [PROTOCOL]  try the analyser without a cable: a simulated transmitter\n"
+    "                 inside the program becomes the port, sending PROTOCOL (cable, the\n"
+    "                 12-channel transmitter cable, unless crsf, sbus or ibus is given;\n"
+    "                 also --simulate=PROTOCOL), its channels each sweeping their travel\n"
+    "                 at their own slow pace (about ten seconds from end to end);\n"
     "                 press MONITOR to start reading them and MANUAL to stop\n"
-    "  --reset-settings  forget what earlier runs remembered: the port, the recent\n"
-    "                 servo setups, the monitored channel and the places of the windows\n"
+    "  --reset-settings  forget what earlier runs remembered: the port and the protocol\n"
+    "                 of each port, the recent servo setups, the monitored channel and\n"
+    "                 the places of the windows\n"
     "  FILE.vservo    a servo setup to open at start\n"
     "  --help         show this text\n"
     "  --version      show the version\n";
@@ -36,17 +41,32 @@ bool is_setup_file(const std::string& argument) {
            argument.ends_with(setup_file_extension);
 }
 
+// Takes the protocol given with --simulate; a refusal that names the choices for an
+// unknown one.
+std::optional<CommandLineResult> take_simulated_protocol(const std::string& name, AnalyserOptions& options) {
+    options.simulate = protocol_named(name);
+    if (options.simulate) return std::nullopt;
+    return refuse("option --simulate: '" + name + "' is not one of " + protocol_names());
+}
+
 }  // namespace
 
 CommandLineResult parse_analyser_command_line(std::span<const std::string> args) {
     AnalyserOptions options;
     cli::OptionReader reader(args);
+    // A bare --simulate may be followed by its protocol, as a word of its own.
+    bool protocol_may_follow = false;
     while (!reader.done()) {
         const std::string name(reader.next_name());
+        const bool after_simulate = std::exchange(protocol_may_follow, false);
         if (name == "--help" || name == "-h") return {std::nullopt, 0, usage, ""};
         if (name == "--version") return {std::nullopt, 0, "varnet-analyser " VARNET_VERSION "\n", ""};
         if (name == "--simulate") {
-            options.simulate = true;
+            protocol_may_follow = !reader.has_inline_value();
+            const std::string protocol = reader.has_inline_value() ? reader.value().value_or("") : "cable";
+            if (auto refusal = take_simulated_protocol(protocol, options)) return *refusal;
+        } else if (after_simulate && !name.starts_with("-") && !is_setup_file(name)) {
+            if (auto refusal = take_simulated_protocol(name, options)) return *refusal;
         } else if (name == "--reset-settings") {
             options.reset_settings = true;
         } else if (is_setup_file(name)) {

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop program's command line:
-// `varnet-analyser [--port DEVICE] [--simulate] [--reset-settings] [FILE.vservo]`.
+// `varnet-analyser [--port DEVICE] [--simulate[=PROTOCOL]] [--reset-settings] [FILE.vservo]`.
+
+#include "serial/protocol.h"
 
 #include <optional>
 #include <span>
@@ -11,7 +13,8 @@ namespace varnet {
 
 struct AnalyserOptions {
     std::optional<std::string> port;  // a device path to use instead of the classic names
-    bool simulate = false;            // run the simulated transmitter on a pseudo-terminal
+    // Run the simulated transmitter, sending this protocol, on a pseudo-terminal.
+    std::optional<Protocol> simulate;
     bool reset_settings = false;      // forget what earlier runs remembered
     std::optional<std::string> setup_file;  // a servo setup to open at start
 };

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     varnet::Analyser analyser;
 
     if (options.simulate) {
-        if (const auto failure = analyser.simulated_cable.start()) {
+        if (const auto failure = analyser.simulated_cable.start(*options.simulate)) {
             std::cerr << "varnet-analyser: " << *failure << '\n';
             return 1;
         }

@@ -25,6 +25,8 @@ constexpr int manual_link_interval_ms = 250;
 constexpr int reconnect_interval_ms = 1000;
 constexpr std::chrono::milliseconds rates_display_interval{500};
 constexpr int tick_interval_ms = 100;
+// Long enough to be read; the link's line comes back after it.
+constexpr int fallback_message_ms = 10000;
 
 // Where the fix is another port name, the window also says where the names are.
 QString port_failure_text(const OpenFailure& failure) {
@@ -34,20 +36,31 @@ QString port_failure_text(const OpenFailure& failure) {
     return text;
 }
 
-// Why no frames come, in the status bar's words and as the All-channels banner.
-struct Silence {
+// The signal's state in the status bar's words and as the All-channels banner: a source
+// silent on purpose (see MonitorController::Quiet) is told apart from a failing cable.
+struct SignalState {
     const char* status;
     AllChannelsWindow::Banner banner;
 };
 
-Silence silence_of(MonitorController::Quiet quiet) {
+SignalState signal_state_of(const LinkStatus& link, MonitorController::Quiet quiet) {
     using Banner = AllChannelsWindow::Banner;
+    if (link.failsafe) return {"failsafe", Banner::failsafe};
+    if (link.live) return {"live", Banner::none};
     switch (quiet) {
     case MonitorController::Quiet::paused: return {"paused", Banner::paused};
     case MonitorController::Quiet::ended: return {"ended", Banner::ended};
     case MonitorController::Quiet::no: break;
     }
     return {"no signal", Banner::no_signal};
+}
+
+QString caption_of(Protocol protocol) { return QString::fromUtf8(traits_of(protocol).caption); }
+
+// A CRSF receiver's report on its link, once it sent one.
+QString link_statistics_text(const LinkStatus& link) {
+    if (!link.link_quality_percent) return {};
+    return QString("  |  LQ %1 %  RSSI %2 dBm").arg(*link.link_quality_percent).arg(link.rssi_dbm);
 }
 
 }  // namespace
@@ -79,6 +92,24 @@ QString MonitorController::port_text() const {
 void MonitorController::name_port(const std::string& port, const QString& caption) {
     named_port_ = port;
     port_caption_ = caption;
+}
+
+void MonitorController::use_protocol(Protocol protocol) {
+    analyser_.link.protocol = protocol;
+    keep_monitored_channel_within(traits_of(protocol).channels);
+    show_link();
+}
+
+void MonitorController::keep_monitored_channel_within(int count) {
+    const int channel = analyser_.monitored_channel();
+    if (channel <= count) return;
+    analyser_.choose_monitored_channel(1);
+    channels_.show_monitored_channel();
+    window_.statusBar()->showMessage(
+        QString("%1 carries no channel %2: the servo follows channel 1 now; choose another in the All-channels window")
+            .arg(caption_of(analyser_.link.protocol))
+            .arg(channel),
+        fallback_message_ms);
 }
 
 void MonitorController::set_source_quiet(Quiet quiet) {
@@ -139,7 +170,7 @@ void MonitorController::on_tick() {
 }
 
 void MonitorController::show_channels(const ChannelValues& raw, ChannelScale scale) {
-    for (int n = 1; n <= channel_count; ++n) {
+    for (int n = 1; n <= traits_of(analyser_.link.protocol).channels; ++n) {
         const double percent = channel_percent(raw[static_cast<size_t>(n - 1)], scale);
         channels_.show_channel(n, static_cast<int>(std::trunc(percent)),
                                QString::fromStdString(format_fixed(percent, 0, decimal_separator_)));
@@ -177,6 +208,9 @@ void MonitorController::create_link_status() {
 
 std::optional<OpenFailure> MonitorController::open_link() {
     if (auto failure = open_port(analyser_.link, analyser_.channels)) return failure;
+    const int protocol_channels = traits_of(analyser_.link.protocol).channels;
+    channels_.set_channel_count(protocol_channels);
+    keep_monitored_channel_within(protocol_channels);
     // The rates of a new connection start from its own first bytes, and show at once.
     link_rates_.restart(analyser_.link.health.counters());
     rates_shown_at_ = {};
@@ -192,18 +226,19 @@ void MonitorController::show_link() {
     } else if (cable_lost_) {
         link_label->setText(QString("Cable lost on %1: plug it in again and press MONITOR").arg(port_text()));
     } else {
-        link_label->setText(QString("%1  |  not open").arg(port_text()));
+        link_label->setText(QString("%1  |  not open  |  %2").arg(port_text(), caption_of(analyser_.link.protocol)));
     }
 }
 
 void MonitorController::show_link_rates() {
     const LinkStatus status = link_rates_.sample(analyser_.link.health.counters());
-    const Silence silence_now = silence_of(quiet_);
-    channels_.show_banner(status.live ? AllChannelsWindow::Banner::none : silence_now.banner);
+    const SignalState state = signal_state_of(status, quiet_);
+    channels_.show_banner(state.banner);
     // The rates move on every tick: rewritten twice a second they stay readable, and the
     // bar is not laid out and painted ten times a second. A change of state shows at once.
     const LinkClock::time_point now = LinkClock::now();
-    if (status.live == shown_link_.live && status.bad_frames == shown_link_.bad_frames && quiet_ == shown_quiet_ &&
+    if (status.live == shown_link_.live && status.failsafe == shown_link_.failsafe &&
+        status.bad_frames == shown_link_.bad_frames && quiet_ == shown_quiet_ &&
         now - rates_shown_at_ < rates_display_interval) {
         return;
     }
@@ -213,10 +248,11 @@ void MonitorController::show_link_rates() {
     const auto rate = [this](double per_second) {
         return QString::fromStdString(format_fixed(per_second, 1, decimal_separator_));
     };
-    link_label->setText(QString("%1  |  %2  |  %3 frames/s  |  %4 bytes/s  |  %5 bad frames")
-                            .arg(port_text(), status.live ? "live" : silence_now.status, rate(status.frames_per_second),
-                                 rate(status.bytes_per_second))
-                            .arg(status.bad_frames));
+    link_label->setText(QString("%1  |  %2  |  %3  |  %4 frames/s  |  %5 bytes/s  |  %6 bad frames%7")
+                            .arg(port_text(), state.status, caption_of(analyser_.link.protocol),
+                                 rate(status.frames_per_second), rate(status.bytes_per_second))
+                            .arg(status.bad_frames)
+                            .arg(link_statistics_text(status)));
 }
 
 void MonitorController::follow_port_state() {

@@ -54,6 +54,10 @@ public:
     // nothing to a user: a replay. The simulated transmitter is named without asking.
     void name_port(const std::string& port, const QString& caption);
 
+    // The protocol the chosen port carries, from its next opening on. A monitored channel
+    // beyond its channels falls back to channel 1, and the status bar says so.
+    void use_protocol(Protocol protocol);
+
     // A source silent on purpose is not a failing cable: while paused or at its end, the
     // status bar and the All-channels window say so instead of "no signal".
     enum class Quiet { no, paused, ended };
@@ -67,6 +71,7 @@ private:
     void start_monitor();
     void stop_monitor();
     void show_channels(const ChannelValues& raw, ChannelScale scale);
+    void keep_monitored_channel_within(int count);
     // Opens the chosen port with the link's rates started over.
     std::optional<OpenFailure> open_link();
     void show_link_rates();
@@ -81,8 +86,6 @@ private:
     void end_wait_for_cable();
     void lose_cable_in_manual();
     QString port_text() const;
-    // The signal's state in the status bar, and the banner over the channels, while no
-    // frames come.
 
     Analyser& analyser_;
     MainWindow& window_;

@@ -24,6 +24,24 @@ constexpr const char* simulated_transmitter_item = "&Simulated transmitter";
 // The dynamic part of the COMx menu remembers the port each item stands for.
 constexpr const char* port_property = "portName";
 
+// A protocol's item: its name, and the letter of its caption that is its access key.
+struct ProtocolItem {
+    Protocol protocol;
+    const char* object_name;
+    qsizetype access_key;
+};
+
+constexpr std::array protocol_items{
+    ProtocolItem{Protocol::cable, "ProtocolCable1", 0},  // &Cable 19200
+    ProtocolItem{Protocol::crsf, "ProtocolCrsf1", 1},    // C&RSF
+    ProtocolItem{Protocol::sbus, "ProtocolSbus1", 0},    // &SBUS
+    ProtocolItem{Protocol::ibus, "ProtocolIbus1", 0},    // &iBUS
+};
+
+QString item_text(const ProtocolItem& item) {
+    return QString::fromUtf8(traits_of(item.protocol).caption).insert(item.access_key, '&');
+}
+
 }  // namespace
 
 PortMenu::PortMenu(Analyser& analyser, MainWindow& window, MonitorController& monitor, PortLister& ports,
@@ -40,8 +58,71 @@ PortMenu::PortMenu(Analyser& analyser, MainWindow& window, MonitorController& mo
         connect(item, &QAction::triggered, this, [this, item] { choose_port(item); });
     }
     connect(window_.ui.COMN1, &QMenu::aboutToShow, this, &PortMenu::list_more_ports);
-    // A port remembered from an earlier run carries its mark.
+    // A port remembered from an earlier run carries its mark, and its protocol.
     if (QAction* chosen = port_item(QString::fromStdString(analyser_.link.port_name))) chosen->setChecked(true);
+    add_protocol_menu();
+    monitor_.use_protocol(protocol_for(analyser_.link.port_name));
+    mark_protocol();
+}
+
+void PortMenu::add_protocol_menu() {
+    QMenu& menu = *window_.ui.COMN1;
+    menu.addSeparator();
+    QMenu* protocols = menu.addMenu("&Protocol");
+    protocols->setObjectName("Protocol1");
+    protocol_group_ = new QActionGroup(protocols);
+    for (const ProtocolItem& entry : protocol_items) {
+        QAction* item = protocols->addAction(item_text(entry));
+        item->setObjectName(entry.object_name);
+        item->setCheckable(true);
+        item->setData(static_cast<int>(entry.protocol));
+        protocol_group_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, protocol = entry.protocol] { choose_protocol(protocol); });
+    }
+    // The protocol may change with the port, and a replay brings its own.
+    connect(protocols, &QMenu::aboutToShow, this, &PortMenu::mark_protocol);
+}
+
+void PortMenu::mark_protocol() {
+    for (QAction* item : protocol_group_->actions()) {
+        if (item->data().toInt() == static_cast<int>(analyser_.link.protocol)) item->setChecked(true);
+    }
+}
+
+bool PortMenu::is_simulated(const std::string& port) const {
+    return !port.empty() && port == analyser_.simulated_cable.port();
+}
+
+bool PortMenu::is_lasting(const std::string& port) const { return !is_simulated(port) && port != switched_port_; }
+
+Protocol PortMenu::protocol_for(const std::string& port) const {
+    if (is_simulated(port)) return analyser_.simulated_cable.protocol();
+    return remembered_protocol(port).value_or(analyser_.link.protocol);
+}
+
+void PortMenu::choose_protocol(Protocol protocol) {
+    SerialLink& link = analyser_.link;
+    if (protocol == link.protocol) return;
+    // As for another port: the reader lets go of the port before its line changes.
+    const bool reopen = link.comm_open;
+    if (reopen) close_port(link);
+    monitor_.use_protocol(protocol);
+    if (is_simulated(link.port_name)) {
+        restart_simulated_transmitter(protocol);
+    } else if (is_lasting(link.port_name)) {
+        remember_protocol(link.port_name, protocol);
+    }
+    monitor_.switch_to_port(link.port_name, reopen);
+}
+
+void PortMenu::restart_simulated_transmitter(Protocol protocol) {
+    QAction* item = port_item(QString::fromStdString(analyser_.simulated_cable.port()));
+    const auto failure = analyser_.simulated_cable.restart(protocol);
+    // Its item stands for the new device, or, when it could not start, for starting it.
+    const std::string port = analyser_.simulated_cable.port();
+    if (item) item->setProperty(port_property, QString::fromStdString(port));
+    if (failure) return messages_.show_message(QString::fromStdString(*failure), "Serial port");
+    analyser_.link.port_name = port;
 }
 
 void PortMenu::switch_to_port(const std::string& port, const QString& caption, bool reopen) {
@@ -67,8 +148,13 @@ void PortMenu::choose_port(QAction* item) {
     // replay left behind does not look like a lost cable.
     if (leaving_switched) close_port(analyser_.link);
     analyser_.link.port_name = port.toStdString();
+    monitor_.use_protocol(protocol_for(analyser_.link.port_name));
+    mark_protocol();
     // The simulated transmitter's device is new at every run: nothing to remember.
-    if (port.toStdString() != analyser_.simulated_cable.port()) remember_port(analyser_.link.port_name);
+    if (is_lasting(analyser_.link.port_name)) {
+        remember_port(analyser_.link.port_name);
+        remember_protocol(analyser_.link.port_name, analyser_.link.protocol);
+    }
     if (leaving_switched) {
         monitor_.switch_to_port(analyser_.link.port_name, true);
     } else {
@@ -80,7 +166,7 @@ QString PortMenu::item_port(QAction* item) {
     const QString port = item->property(port_property).toString();
     if (!port.isEmpty()) return port;
     // The simulated transmitter starts when it is chosen.
-    if (const auto failure = analyser_.simulated_cable.start()) {
+    if (const auto failure = analyser_.simulated_cable.start(analyser_.link.protocol)) {
         messages_.show_message(QString::fromStdString(*failure), "Serial port");
         return {};
     }

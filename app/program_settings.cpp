@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_settings.h"
 
-#include "serial/channel_table.h"
-
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <QSettings>
+#include <QUrl>
 #include <QWidget>
 
 #include <memory>
@@ -17,6 +16,7 @@ namespace varnet {
 namespace {
 
 constexpr const char* port_key = "port";
+constexpr const char* protocols_group = "portProtocols/";
 constexpr const char* recent_key = "recentSetups";
 constexpr const char* channel_key = "monitoredChannel";
 constexpr const char* places_group = "windowPlaces/";
@@ -28,6 +28,11 @@ std::unique_ptr<QSettings> open_store() {
 }
 
 QString place_key(const QWidget& window) { return places_group + window.objectName(); }
+
+// A device path's slashes would nest groups in the store: the port is one key, encoded.
+QString protocol_key(const std::string& port) {
+    return protocols_group + QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(port)));
+}
 
 // An adapter unplugged since the last run is not chosen again. Device files count as
 // well as the ports the system lists, since not every serial device is listed.
@@ -65,6 +70,15 @@ std::optional<std::string> remembered_port() {
 
 void remember_port(const std::string& port) { open_store()->setValue(port_key, QString::fromStdString(port)); }
 
+std::optional<Protocol> remembered_protocol(const std::string& port) {
+    return protocol_named(open_store()->value(protocol_key(port)).toString().toStdString());
+}
+
+void remember_protocol(const std::string& port, Protocol protocol) {
+    const std::string_view name = traits_of(protocol).name;
+    open_store()->setValue(protocol_key(port), QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
 QStringList recent_setups() {
     QStringList files = open_store()->value(recent_key).toStringList();
     files.removeAll(QString());
@@ -88,7 +102,7 @@ void forget_recent_setup(const QString& file) {
 std::optional<int> remembered_channel() {
     bool is_number = false;
     const int channel = open_store()->value(channel_key).toInt(&is_number);
-    if (!is_number || channel < 1 || channel > channel_count) return std::nullopt;
+    if (!is_number || channel < 1 || channel > max_channels) return std::nullopt;
     return channel;
 }
 

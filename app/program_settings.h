@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program remembers between runs, in the platform's settings store: the last
-// port chosen, the recent setups, the monitored channel and the places of the windows.
+// port chosen, the protocol of each port, the recent setups, the monitored channel and
+// the places of the windows.
 // A damaged store costs the user these memories, never the start of the program.
+
+#include "serial/protocol.h"
 
 #include <QPoint>
 #include <QString>
@@ -28,6 +31,10 @@ void forget_settings();
 // The port chosen last, when one was remembered and it still exists.
 std::optional<std::string> remembered_port();
 void remember_port(const std::string& port);
+
+// The protocol last chosen for `port`, when one was.
+std::optional<Protocol> remembered_protocol(const std::string& port);
+void remember_protocol(const std::string& port, Protocol protocol);
 
 // Newest first, at most recent_setup_limit, each file once.
 QStringList recent_setups();

@@ -27,4 +27,10 @@ std::optional<Protocol> protocol_named(std::string_view name) {
     return std::nullopt;
 }
 
+std::string protocol_names() {
+    std::string names;
+    for (const ProtocolTraits& traits : table) names += (names.empty() ? "" : ", ") + std::string(traits.name);
+    return names;
+}
+
 }  // namespace varnet

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace varnet {
@@ -46,6 +47,8 @@ struct ProtocolTraits {
 const ProtocolTraits& traits_of(Protocol protocol);
 // The protocol of a command-line or file name; nothing for an unknown name.
 std::optional<Protocol> protocol_named(std::string_view name);
+// The names protocol_named knows, for a message: "cable, crsf, sbus, ibus".
+std::string protocol_names();
 
 // A channel value as a percentage of full travel: 0 at the centre, ±100 at full travel,
 // beyond that past it.

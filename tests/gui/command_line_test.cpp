@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,38 @@ TEST(AnalyserCommandLine, acceptsPortOrSimulate) {
     r = parse_analyser_command_line({});
     ASSERT_TRUE(r.options);
     EXPECT_FALSE(r.options->port);
+}
+
+TEST(AnalyserCommandLine, simulateTakesAProtocolInlineOrAsTheNextWord) {
+    const struct {
+        std::vector<std::string> args;
+        Protocol protocol;
+        std::optional<std::string> setup_file;
+    } cases[] = {
+        {{"--simulate"}, Protocol::cable, std::nullopt},
+        {{"--simulate=crsf"}, Protocol::crsf, std::nullopt},
+        {{"--simulate", "sbus"}, Protocol::sbus, std::nullopt},
+        {{"--simulate", "ibus", "wing.vservo"}, Protocol::ibus, "wing.vservo"},
+        {{"--simulate", "wing.vservo"}, Protocol::cable, "wing.vservo"},
+        {{"--simulate", "--reset-settings"}, Protocol::cable, std::nullopt},
+    };
+    for (const auto& simulate_case : cases) {
+        const auto r = parse_analyser_command_line(simulate_case.args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->simulate, simulate_case.protocol) << simulate_case.args.back();
+        EXPECT_EQ(r.options->setup_file, simulate_case.setup_file) << simulate_case.args.back();
+    }
+}
+
+TEST(AnalyserCommandLine, anUnknownSimulatedProtocolIsRefusedNamingTheChoices) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--simulate=ppm"},
+                                                 std::vector<std::string>{"--simulate", "ppm"},
+                                                 std::vector<std::string>{"--simulate="}}) {
+        const auto r = parse_analyser_command_line(args);
+        EXPECT_FALSE(r.options) << args.back();
+        EXPECT_EQ(r.exit_status, 2) << args.back();
+        EXPECT_NE(r.error.find("cable, crsf, sbus, ibus"), std::string::npos) << r.error;
+    }
 }
 
 TEST(AnalyserCommandLine, helpAndVersionExitWithoutWindows) {

@@ -5,8 +5,10 @@
 // stable device name, re-pointed as a new adapter appears.
 #include "analyser_fixture.h"
 
+#include "serial/sbus_decoder.h"
 #include "serial/serial_link.h"
 #include "serial/simulated_transmitter.h"
+#include "serial/transmitter_frames.h"
 #include "tests/serial/pseudo_terminal.h"
 #include "windows/all_channels_window.h"
 
@@ -26,10 +28,15 @@ namespace {
 
 // What the status bar says about an open port.
 struct ShownLink {
-    bool live = false;
+    QString state;  // "live", "no signal", "failsafe"
+    QString protocol;
     double frames_per_second = 0;
     double bytes_per_second = 0;
     long long bad_frames = 0;
+    // A CRSF receiver's link quality and RSSI, once it reported them.
+    std::optional<int> link_quality_percent;
+    std::optional<int> rssi_dbm;
+    bool live() const { return state == "live"; }
 };
 
 class LinkStatus : public AnalyserFixture {
@@ -42,14 +49,20 @@ protected:
 
     std::optional<ShownLink> shown_link() const {
         static const QRegularExpression line(
-            R"(^(.+)  \|  (live|no signal)  \|  (\d+[.,]\d) frames/s  \|  (\d+[.,]\d) bytes/s  \|  (\d+) bad frames$)");
+            R"(^(.+)  \|  (live|no signal|failsafe)  \|  (Cable 19200|CRSF|SBUS|iBUS)  \|  (\d+[.,]\d) frames/s  \|  )"
+            R"((\d+[.,]\d) bytes/s  \|  (\d+) bad frames(?:  \|  LQ (\d+) %  RSSI (-?\d+) dBm)?$)");
         const QRegularExpressionMatch match = line.match(status_text());
         if (!match.hasMatch()) return std::nullopt;
         const auto number = [&](int field) { return match.captured(field).replace(',', '.').toDouble(); };
-        return ShownLink{match.captured(2) == "live", number(3), number(4), match.captured(5).toLongLong()};
+        const auto whole = [&](int field) {
+            return match.hasCaptured(field) ? std::optional<int>(match.captured(field).toInt()) : std::nullopt;
+        };
+        return ShownLink{match.captured(2), match.captured(3), number(4), number(5), match.captured(6).toLongLong(),
+                         whole(7), whole(8)};
     }
 
     QString status_text() const { return windows->monitor->link_label->text(); }
+    bool shown_live() const { return shown_link() && shown_link()->live(); }
 
     AllChannelsWindow& all_channels() const { return *windows->all_channels; }
     bool banner_shown() const { return all_channels().ui.NoSignal_label->isVisibleTo(&all_channels()); }
@@ -107,6 +120,12 @@ std::vector<std::uint8_t> frame(int channels, std::uint8_t value = 131) {
     return bytes;
 }
 
+// One frame of a receiver's `protocol`, channel 1 at `value`, the others at the centre.
+std::vector<std::uint8_t> receiver_frame(Protocol protocol, std::uint16_t value, std::uint8_t sbus_flags = 0) {
+    const std::vector<std::uint16_t> values{value};
+    return encode_frame(protocol, values, sbus_flags);
+}
+
 std::vector<std::uint8_t> operator+(std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -117,7 +136,7 @@ TEST_F(LinkStatus, statusBarShowsThePortThenTheLiveRatesOfAPacedTransmitter) {
     analyser->link.port_name = paced.port_path();
     start();
     const QString port = QString::fromStdString(paced.port_path());
-    EXPECT_EQ(status_text(), port + "  |  not open");
+    EXPECT_EQ(status_text(), port + "  |  not open  |  Cable 19200");
     EXPECT_TRUE(running_timers().isEmpty()) << running_timers().join(", ").toStdString();
 
     press_mode_button();
@@ -128,7 +147,7 @@ TEST_F(LinkStatus, statusBarShowsThePortThenTheLiveRatesOfAPacedTransmitter) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto shown = shown_link();
-            return shown && shown->live && std::abs(shown->frames_per_second - sent) < 0.2 * sent &&
+            return shown && shown->live() && std::abs(shown->frames_per_second - sent) < 0.2 * sent &&
                    std::abs(shown->bytes_per_second / shown->frames_per_second - 13.0) < 0.5;
         },
         5000))
@@ -143,14 +162,14 @@ TEST_F(LinkStatus, statusBarShowsThePortThenTheLiveRatesOfAPacedTransmitter) {
     press_mode_button();
     ASSERT_FALSE(analyser->monitoring);
     windows->monitor->link_label->clear();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_link() && shown_link()->live; }, 2000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_live(); }, 2000))
         << status_text().toStdString();
 }
 
 TEST_F(LinkStatus, statusBarTellsASteadyShortTransmitterFromBrokenAndSynclessStreams) {
     monitor_cable();
     play(frame(8));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && shown_link()->live && shown_link()->frames_per_second > 20; },
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_live() && shown_link()->frames_per_second > 20; },
                                 5000))
         << "a steady 8-channel transmitter is live: " << status_text().toStdString();
     EXPECT_EQ(shown_link()->bad_frames, 0) << "a steady 8-channel transmitter sends no bad frames";
@@ -164,7 +183,7 @@ TEST_F(LinkStatus, statusBarTellsASteadyShortTransmitterFromBrokenAndSynclessStr
     // Bytes without sync bytes: the line carries data, yet no frame.
     play(std::vector<std::uint8_t>(13, 131));
     EXPECT_TRUE(QTest::qWaitFor(
-        [this] { return shown_link() && !shown_link()->live && shown_link()->frames_per_second == 0 &&
+        [this] { return shown_link() && !shown_link()->live() && shown_link()->frames_per_second == 0 &&
                     shown_link()->bytes_per_second > 100; },
         5000))
         << "a stream without sync bytes: " << status_text().toStdString();
@@ -174,15 +193,16 @@ TEST_F(LinkStatus, statusBarTellsASteadyShortTransmitterFromBrokenAndSynclessStr
 TEST_F(LinkStatus, silenceShowsNoSignalAndTheBannerUntilTheFirstFrameComesBack) {
     monitor_cable();
     EXPECT_TRUE(banner_shown()) << "no frame yet";
-    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && !shown_link()->live; }, 1000)) << status_text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && !shown_link()->live(); }, 1000))
+        << status_text().toStdString();
 
     play(frame(12, 214));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shown_link() && shown_link()->live; }, 5000)) << status_text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown_live(); }, 5000)) << status_text().toStdString();
     EXPECT_FALSE(banner_shown());
     EXPECT_TRUE(QTest::qWaitFor([this] { return all_channels().percent_text(1) == "100"; }, 2000));
 
     pacer.stop();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && !shown_link()->live && banner_shown(); }, 1500))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && !shown_link()->live() && banner_shown(); }, 1500))
         << status_text().toStdString();
     EXPECT_EQ(all_channels().percent_text(1), "100") << "the values stay as they were, under the banner";
     EXPECT_EQ(all_channels().bar_position(1), 100);
@@ -190,7 +210,7 @@ TEST_F(LinkStatus, silenceShowsNoSignalAndTheBannerUntilTheFirstFrameComesBack) 
     EXPECT_TRUE(all_channels().grab().save(image_path("all-channels-no-signal.png")));
 
     play(frame(12, 48));
-    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && shown_link()->live && !banner_shown(); }, 1000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_live() && !banner_shown(); }, 1000))
         << status_text().toStdString();
 }
 
@@ -207,6 +227,51 @@ TEST_F(LinkStatus, cableLostInManualModeShowsAtOnceAndNothingRunsAfterwards) {
     EXPECT_TRUE(running_timers().isEmpty()) << running_timers().join(", ").toStdString();
 }
 
+// Each protocol chosen in the COMx menu while MONITOR runs on one cable: the port opens
+// again decoding it, and the status bar names it with what its receiver reports.
+TEST_F(LinkStatus, statusBarNamesTheProtocolAndWhatItsReceiverReports) {
+    LinkStatistics statistics;  // antenna 1 active
+    statistics.uplink_rssi_1_dbm = -73;
+    statistics.uplink_rssi_2_dbm = -95;
+    statistics.uplink_quality_percent = 87;
+    const struct {
+        const char* item;
+        const char* caption;
+        std::vector<std::uint8_t> run;
+        const char* state;
+        std::optional<int> link_quality_percent;
+        std::optional<int> rssi_dbm;
+    } cases[] = {
+        {"ProtocolCrsf1", "CRSF", receiver_frame(Protocol::crsf, 992) + encode_link_statistics(statistics), "live",
+         87, -73},
+        {"ProtocolSbus1", "SBUS", receiver_frame(Protocol::sbus, 992, sbus::failsafe_bit), "failsafe", {}, {}},
+        {"ProtocolSbus1", "SBUS", receiver_frame(Protocol::sbus, 992), "live", {}, {}},
+        {"ProtocolIbus1", "iBUS", receiver_frame(Protocol::ibus, 1500), "live", {}, {}},
+        {"ProtocolCable1", "Cable 19200", frame(12), "live", {}, {}},
+    };
+    monitor_cable();
+    for (const auto& link_case : cases) {
+        SCOPED_TRACE(std::string(link_case.caption) + " " + link_case.state);
+        play(link_case.run);
+        main_window().findChild<QAction*>(link_case.item)->trigger();
+        ASSERT_TRUE(analyser->link.comm_open) << messages.join("\n").toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto shown = shown_link();
+                return shown && shown->protocol == link_case.caption && shown->state == link_case.state &&
+                       shown->link_quality_percent == link_case.link_quality_percent;
+            },
+            3000))
+            << status_text().toStdString();
+        EXPECT_EQ(shown_link()->rssi_dbm, link_case.rssi_dbm);
+        EXPECT_EQ(banner_shown(), link_case.state != std::string("live"));
+        if (banner_shown()) {
+            EXPECT_EQ(all_channels().ui.NoSignal_label->text(), "FAILSAFE");
+        }
+    }
+    EXPECT_TRUE(analyser->monitoring);
+}
+
 // The adapter's device name is a symbolic link, as the system's stable names for USB
 // adapters are: removed when the adapter goes, made anew when it comes back.
 class LostCable : public LinkStatus {
@@ -220,7 +285,7 @@ protected:
         start();
         press_mode_button();
         ASSERT_TRUE(analyser->monitoring);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return shown_link() && shown_link()->live; }, 5000)) << status_text().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return shown_live(); }, 5000)) << status_text().toStdString();
     }
 
     void plug_in(const SimulatedTransmitter& cable_end) {
@@ -255,7 +320,7 @@ TEST_F(LostCable, isAwaitedAndMonitorGoesOnByItselfWhenTheDeviceIsBack) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return analyser->link.comm_open; }, 3000)) << status_text().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([this] { return all_channels().percent_text(1) == "100"; }, 5000))
         << "shows " << all_channels().percent_text(1).toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_link() && shown_link()->live && !banner_shown(); }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([this] { return shown_live() && !banner_shown(); }, 2000))
         << status_text().toStdString();
     EXPECT_TRUE(analyser->monitoring);
     EXPECT_TRUE(windows->monitor->tick_timer.isActive());
@@ -269,7 +334,7 @@ TEST_F(LostCable, manualEndsTheWaitAndNothingRunsAfterwards) {
     EXPECT_FALSE(analyser->monitoring);
     EXPECT_FALSE(all_channels().isVisible());
     EXPECT_TRUE(running_timers().isEmpty()) << running_timers().join(", ").toStdString();
-    EXPECT_EQ(status_text(), QString::fromStdString(device.string()) + "  |  not open");
+    EXPECT_EQ(status_text(), QString::fromStdString(device.string()) + "  |  not open  |  Cable 19200");
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
 }
 

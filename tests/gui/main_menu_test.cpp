@@ -225,7 +225,11 @@ TEST_F(MainMenu, everyMenuAndItemHasItsOwnAccessKey) {
                                 windows->channel_assignment->ui.MainMenu1}) {
         check_keys(bar->window()->objectName() + " menu bar", bar->actions());
         for (const QAction* title : bar->actions()) {
-            if (title->menu()) check_keys(title->menu()->title(), title->menu()->actions());
+            if (!title->menu()) continue;
+            check_keys(title->menu()->title(), title->menu()->actions());
+            for (const QAction* item : title->menu()->actions()) {
+                if (item->menu()) check_keys(item->menu()->title(), item->menu()->actions());
+            }
         }
     }
     for (const char* dialog_item : {"Loadservo1", "Saveservoas1", "PrinterSetup1", "RecordChannels1",

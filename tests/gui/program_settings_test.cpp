@@ -76,14 +76,16 @@ TEST_F(ProgramSettings, theMainWindowComesBackWhereItWas) {
     EXPECT_EQ(window.geometry().topLeft(), area.topLeft() + QPoint(40, 30));
 }
 
-TEST_F(ProgramSettings, aRememberedChannelCountsOnlyWithinTheTwelve) {
+// Any channel a protocol carries; one the port's protocol lacks falls back when it opens.
+TEST_F(ProgramSettings, aRememberedChannelCountsOnlyWithinTheSixteen) {
     const struct {
         const char* name;
         QVariant stored;
         std::optional<int> channel;
     } cases[] = {
         {"channel 7", 7, 7}, {"channel 12", 12, 12}, {"channel 0", 0, std::nullopt},
-        {"channel 13", 13, std::nullopt}, {"a word", "seven", std::nullopt}, {"nothing", QVariant(), std::nullopt},
+        {"channel 16", 16, 16}, {"channel 17", 17, std::nullopt}, {"a word", "seven", std::nullopt},
+        {"nothing", QVariant(), std::nullopt},
     };
     for (const auto& channel_case : cases) {
         SCOPED_TRACE(channel_case.name);

@@ -10,7 +10,7 @@ using namespace varnet;
 
 namespace {
 
-constexpr int last_row = 11;
+constexpr int last_row = max_channels - 1;
 constexpr int last_function = 17;
 
 }  // namespace

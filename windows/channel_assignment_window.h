@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The Channel assignment window: a function name and an "R" mark for each of the twelve
-// channels, chosen with three pairs of arrows.
+// The Channel assignment window: a function name and an "R" mark for each of the sixteen
+// channels a receiver can send, chosen with three pairs of arrows.
 
 #include "widgets/up_down.h"
-#include "serial/channel_table.h"
+#include "serial/protocol.h"
 #include "ui_channel_assignment_window.h"
 
 #include <QDialog>
@@ -22,9 +22,9 @@ public:
     void toggle_reverse_mark(UpDown::Direction direction);
     void quit();
 
-    // For each channel row 0 to 11, the index of its function in the function list.
-    std::array<int, varnet::channel_count> channel_functions{};
-    int cursor_row = 0;   // the row under the cursor, 0 to 11
+    // For each channel row 0 to 15, the index of its function in the function list.
+    std::array<int, varnet::max_channels> channel_functions{};
+    int cursor_row = 0;   // the row under the cursor, 0 to 15
     int chosen_function = 0;  // the function being chosen for that row, 0 to 17
 
     Ui::ChannelAssignmentWindow ui;

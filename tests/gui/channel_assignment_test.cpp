@@ -7,6 +7,7 @@
 #include "windows/channel_assignment_window.h"
 
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 
@@ -17,6 +18,8 @@ namespace {
 
 using Direction = UpDown::Direction;
 
+constexpr int last_row = max_channels - 1;
+
 class ChannelAssignment : public AnalyserFixture {
 protected:
     void open_assignment() { ASSERT_TRUE(show_active(main_window(), assignment())); }
@@ -26,13 +29,13 @@ protected:
         for (int i = 0; i < times; ++i) QTest::mouseClick(arrow, Qt::LeftButton);
     }
     void go_to_row(int row) {
-        press(assignment().ui.UpDown1, Direction::count_up, 11);
+        press(assignment().ui.UpDown1, Direction::count_up, last_row);
         press(assignment().ui.UpDown1, Direction::count_down, row);
     }
     static QStringList lines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
     std::vector<int> cursor_rows() const {
         std::vector<int> rows;
-        for (int row = 0; row < 12; ++row)
+        for (int row = 0; row < max_channels; ++row)
             if (memo_line(*assignment().ui.Memo5, row) == ">") rows.push_back(row);
         return rows;
     }
@@ -45,14 +48,16 @@ TEST_F(ChannelAssignment, firstActivationPutsTheCursorOnRowZeroOnly) {
     const QStringList channels = lines(assignment().ui.Memo1);
     const QStringList functions = lines(assignment().ui.Memo2);
     const QStringList marks = lines(assignment().ui.Memo3);
-    ASSERT_EQ(channels.size(), 12);
-    ASSERT_EQ(functions.size(), 12);
-    ASSERT_EQ(marks.size(), 12);
+    ASSERT_EQ(channels.size(), max_channels);
+    ASSERT_EQ(functions.size(), max_channels);
+    ASSERT_EQ(marks.size(), max_channels);
     EXPECT_EQ(channels[0], "CH 1");
     EXPECT_EQ(channels[9], "CH10");
+    EXPECT_EQ(channels[15], "CH16");
     EXPECT_EQ(functions[0], "Channel  1");
     EXPECT_EQ(functions[11], "Channel 12");
-    EXPECT_EQ(marks.join(""), "-R----------");
+    EXPECT_EQ(functions[15], "Channel 16");
+    EXPECT_EQ(marks.join(""), "-R--------------");
     EXPECT_FALSE(assignment().ui.Memo4->isVisible());
     EXPECT_EQ(lines(assignment().ui.Memo4).size(), 18);
 }
@@ -69,7 +74,8 @@ TEST_F(ChannelAssignment, functionStepsStayWithinTheList) {
                           {"seventeen right arrows", 1, 17, 0, 17, "Volet2D"},
                           {"more right arrows than functions", 2, 20, 0, 17, "Volet2D"},
                           {"right then left", 3, 1, 1, 0, "N.A."},
-                          {"eight right arrows", 4, 8, 0, 8, "Profondeur/Elevator"}};
+                          {"eight right arrows", 4, 8, 0, 8, "Profondeur/Elevator"},
+                          {"last row, nine right arrows", last_row, 9, 0, 9, "Direction/Rudder"}};
     open_assignment();
     for (const Case& c : cases) {
         go_to_row(c.row);
@@ -102,7 +108,8 @@ TEST_F(ChannelAssignment, markArrowsToggleTheMark) {
     const Case cases[] = {{"R becomes -", 1, nullptr, Direction::count_up, "-"},
                           {"- becomes R", 0, nullptr, Direction::count_down, "R"},
                           {"typed-over text becomes -", 2, "x", Direction::count_up, "-"},
-                          {"typed-over r becomes -", 3, "r", Direction::count_down, "-"}};
+                          {"typed-over r becomes -", 3, "r", Direction::count_down, "-"},
+                          {"- on the last row becomes R", last_row, nullptr, Direction::count_up, "R"}};
     open_assignment();
     for (const Case& c : cases) {
         go_to_row(c.row);
@@ -116,9 +123,25 @@ TEST_F(ChannelAssignment, cursorStopsAtBothEnds) {
     open_assignment();
     press(assignment().ui.UpDown1, Direction::count_up);
     EXPECT_EQ(cursor_rows(), std::vector<int>{0});
-    press(assignment().ui.UpDown1, Direction::count_down, 13);
-    EXPECT_EQ(assignment().cursor_row, 11);
-    EXPECT_EQ(cursor_rows(), std::vector<int>{11});
+    press(assignment().ui.UpDown1, Direction::count_down, max_channels + 1);
+    EXPECT_EQ(assignment().cursor_row, last_row);
+    EXPECT_EQ(cursor_rows(), std::vector<int>{last_row});
+}
+
+// The columns have no scroll bars: a row below a column's box could not be seen at all.
+TEST_F(ChannelAssignment, everyColumnShowsAllItsRowsInsideItsBox) {
+    open_assignment();
+    go_to_row(last_row);  // the cursor column has its lines only down to the cursor
+    const Ui::ChannelAssignmentWindow& ui = assignment().ui;
+    for (const QPlainTextEdit* column : {ui.Memo5, ui.Memo1, ui.Memo2, ui.Memo3}) {
+        SCOPED_TRACE(column->objectName().toStdString());
+        const QTextDocument& text = *column->document();
+        ASSERT_EQ(text.blockCount(), max_channels);
+        const QRect first = column->cursorRect(QTextCursor(text.firstBlock()));
+        const QRect last = column->cursorRect(QTextCursor(text.findBlockByNumber(last_row)));
+        EXPECT_GE(first.top(), 0);
+        EXPECT_LE(last.bottom(), column->viewport()->height() - 1);
+    }
 }
 
 TEST_F(ChannelAssignment, eachShowingStartsOnRowZeroWithItsFunction) {
@@ -149,6 +172,8 @@ TEST_F(ChannelAssignment, screenshot) {
     press(assignment().ui.UpDown2, Direction::count_up, 1);
     go_to_row(2);
     press(assignment().ui.UpDown2, Direction::count_up, 8);
+    go_to_row(14);
+    press(assignment().ui.UpDown2, Direction::count_up, 10);
     ASSERT_TRUE(assignment().grab().save(image_path("channel-assignment.png")));
 }
 

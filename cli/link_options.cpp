@@ -7,19 +7,6 @@
 
 namespace varnet::cli {
 
-namespace {
-
-// The names --protocol takes, for a message.
-std::string protocol_names() {
-    std::string names;
-    for (const Protocol protocol : all_protocols) {
-        names += (names.empty() ? "" : ", ") + std::string(traits_of(protocol).name);
-    }
-    return names;
-}
-
-}  // namespace
-
 bool is_link_option(std::string_view name) { return name == "--protocol" || name == "--baud"; }
 
 std::optional<std::string> take_protocol_option(const std::string& text, Protocol& protocol) {

@@ -124,7 +124,7 @@ constexpr std::array other_members{
 };
 
 constexpr ValueRange scale_range{start_parameters.scale.min, start_parameters.scale.max, ""};
-constexpr ValueRange channel_range{1, channel_count, ""};
+constexpr ValueRange channel_range{1, max_channels, ""};
 constexpr std::size_t name_max_characters = 200;
 constexpr std::size_t notes_max_characters = 10'000;
 

@@ -132,8 +132,8 @@ TEST(SetupReader, refusesEachBadFileWithOneMessageNamingFileAndValue) {
          "FILE: setup name (name) must be at most 200 characters; the file has 201"},
         {"scale beyond its steps", setup_with(good_linkage + R"(, "view": {"scale": 10.5})"),
          "FILE: drawing scale (view.scale) must be 0.1 to 10; the file has 10.5"},
-        {"channel 13", setup_with(good_linkage + R"(, "monitor": {"channel": 13})"),
-         "FILE: monitored channel (monitor.channel) must be 1 to 12; the file has 13"},
+        {"channel 17", setup_with(good_linkage + R"(, "monitor": {"channel": 17})"),
+         "FILE: monitored channel (monitor.channel) must be 1 to 16; the file has 17"},
         {"channel 2.5", setup_with(good_linkage + R"(, "monitor": {"channel": 2.5})"),
          "FILE: monitored channel (monitor.channel) must be a whole number; the file has 2.5"},
         {"load without its span", setup_with(good_linkage + R"(, "load": {"speed_kmh": 40})"),
@@ -287,7 +287,7 @@ ServoSetup every_member_set() {
     setup.notes = "line one\nline two\twith a tab and a \\ backslash";
     setup.linkage = {12.345678901234567, 3, 50, 130, 299.9, 30.25, -100, 1.5};
     setup.scale = 0.1;
-    setup.channel = 12;
+    setup.channel = 16;  // the last of a 16-channel receiver
     setup.load = AirLoadInputs{40.5, 650.123456789, 0.3, 0.85, 2};
     setup.unknown_members = R"({"linkage":{"rod":{"mm":1.5}},"view":{"grid":[1,{"a":null}]},"monitor":{"trim":-3},)"
                             R"("load":{"gusts":true},"colour":"red"})";
@@ -348,7 +348,7 @@ TEST(SetupParameters, applyingASetupSetsTheValuesAndMarksTheGeometryChanged) {
     expected.notes.clear();
     expected.unknown_members.clear();
     expected.load.reset();  // the air load is no linkage parameter
-    EXPECT_EQ(setup_of(params, 12), expected);
+    EXPECT_EQ(setup_of(params, setup.channel), expected);
 }
 
 TEST(SetupLoad, speedAndSpanAloneTakeTheUsualDensityAndFactors) {

@@ -72,7 +72,7 @@ TEST(SetupSave, aFailedSaveSaysWhyAndLeavesTheFolderAsItWas) {
         {"a torque that is no number", "setup.vservo", torque_not_a_number, SetupErrorKind::invalid, "cannot save ",
          ": servo torque (linkage.torq) must be 1 to 150 N.cm; the setup has NaN"},
         {"channel 0", "setup.vservo", no_channel, SetupErrorKind::invalid, "cannot save ",
-         ": monitored channel (monitor.channel) must be 1 to 12; the setup has 0"},
+         ": monitored channel (monitor.channel) must be 1 to 16; the setup has 0"},
         {"a name that is not UTF-8", "setup.vservo", name_not_utf8, SetupErrorKind::invalid, "cannot save ",
          ": setup name (name) is not UTF-8 text"},
         {"notes too long", "setup.vservo", long_notes, SetupErrorKind::invalid, "cannot save ",

@@ -135,6 +135,46 @@ TEST_F(RecordingCommands, recordsEveryFrameOfTheChosenPortUntilTheItemIsChosenAg
     EXPECT_TRUE(text.readAll().contains(("# port " + transmitter->port_path() + "\n").c_str()));
 }
 
+// A builder records a CRSF receiver, then replays it in the same run: the file says
+// CRSF and holds its 11-bit values, and the replay is read as CRSF again, 16 channels.
+TEST_F(RecordingCommands, aReceiverIsRecordedInItsProtocolAndReplayedAsSuch) {
+    TransmitterSettings settings;
+    settings.protocol = Protocol::crsf;
+    settings.fixed_values = {1792, 192, 992};  // +100 %, -100 %, centre
+    settings.outlive_readers = true;
+    transmitter = std::make_unique<SimulatedTransmitter>(settings);
+    ASSERT_FALSE(transmitter->start());
+    analyser->link.port_name = transmitter->port_path();
+    start();
+    main_window().findChild<QAction*>("ProtocolCrsf1")->trigger();
+    ASSERT_EQ(analyser->link.protocol, Protocol::crsf);
+
+    const QString file = files.filePath("receiver.csv");
+    answer_file_dialog(file);
+    item("RecordChannels1")->trigger();
+    ASSERT_TRUE(wait_for_frames(20)) << status_label()->text().toStdString();
+    item("RecordChannels1")->trigger();
+    const RecordingReadResult read = read_recording_file(file.toStdString());
+    ASSERT_TRUE(std::holds_alternative<Recording>(read)) << std::get<RecordingError>(read).message;
+    const Recording& recording = std::get<Recording>(read);
+    EXPECT_EQ(recording.protocol, Protocol::crsf);
+    ASSERT_FALSE(recording.frames.empty());
+    EXPECT_EQ(recording.frames.front().length, 16);
+    EXPECT_EQ(recording.frames.front().channels[0], 1792);
+    EXPECT_EQ(recording.frames.front().channels[1], 192);
+
+    main_window().findChild<QAction*>("ProtocolCable1")->trigger();  // the port back to the cable
+    answer_file_dialog(file);
+    item("ReplayRecording1")->trigger();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_EQ(analyser->link.protocol, Protocol::crsf) << "the replay is read in the recording's protocol";
+    press_mode_button();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return all_channels().percent_text(1) == "100"; }, 5000))
+        << "shows " << all_channels().percent_text(1).toStdString();
+    EXPECT_EQ(all_channels().percent_text(2), "-100");
+    EXPECT_EQ(all_channels().percent_text(16), "0");
+}
+
 TEST_F(RecordingCommands, aPortThatCannotOpenIsSaidAndNothingIsRecorded) {
     analyser->link.port_name = "/dev/varnet-no-such-port";
     start();

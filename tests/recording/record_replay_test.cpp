@@ -348,7 +348,8 @@ TEST_F(RecordReplay, receiverStreamRecordedAndReplayedIsWhatMonitorReadsInItsPro
         }
         EXPECT_GE(seen.size(), c.distinct_rows) << "the replay did not move on from frame to frame";
         EXPECT_EQ(monitor.wait_for_exit(), 0) << monitor.error_output();
-        replay.send_signal(SIGINT);
+        // The monitor's close ends the replay, as a reader closing its port does; a
+        // Ctrl-C now could come while it is already on its way out.
         EXPECT_EQ(replay.wait_for_exit(), 0) << replay.error_output();
     }
 }

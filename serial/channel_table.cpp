@@ -10,7 +10,6 @@ void reset_channel_table(ChannelTable& table, Protocol protocol) {
     table.frame_wanted = true;
     table.byte_count = 0;
     table.store_count = 0;
-    table.failsafe = false;
     table.frames_completed = 0;
 }
 
@@ -40,7 +39,6 @@ void store_receiver_frame(ChannelTable& table, const ReceivedFrame& frame) {
     table.store_count.store(count + 1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
     for (std::size_t i = 0; i < frame.length; ++i) table.chan_raw[i].store(frame.channels[i], std::memory_order_relaxed);
-    table.failsafe.store(frame.failsafe, std::memory_order_relaxed);
     table.store_count.store(count + 2, std::memory_order_release);
     table.frames_completed.fetch_add(1, std::memory_order_relaxed);
 }

@@ -56,8 +56,6 @@ struct ChannelTable {
     // Receivers: counted up before and after each frame is stored, so odd while one is
     // being stored; a copy taken while it did not change is one whole frame.
     std::atomic<std::uint32_t> store_count;
-    // Receivers: the newest frame's failsafe flag (SBUS).
-    std::atomic<bool> failsafe;
 
     // Written by the reader alone, for display: every capture completed. The bytes read
     // are counted by the link's LinkHealth.

@@ -42,6 +42,8 @@ void LinkHealth::count_byte(const JudgedRuns& judged) {
     if (judged.statistics) note_statistics(*judged.statistics);
 }
 
+void LinkHealth::count_frame(const ReceivedFrame& frame) { count_complete(std::span(&frame, 1)); }
+
 void LinkHealth::count_complete(std::span<const ReceivedFrame> frames) {
     add(counters_.frames, frames.size());
     counters_.last_frame_ticks.store(frames.back().arrival.time_since_epoch().count(), relaxed);
@@ -63,6 +65,11 @@ JudgedRuns receive_byte(std::uint8_t byte, LinkClock::time_point arrival, Stream
     health.count_byte(judged);
     hand_to_sinks(judged.complete, sinks);
     return judged;
+}
+
+void receive_frame(const ReceivedFrame& frame, LinkHealth& health, const FrameSinks& sinks) {
+    health.count_frame(frame);
+    hand_to_sinks(std::span(&frame, 1), sinks);
 }
 
 LinkStatus LinkRates::sample(const LinkCounters& counters, LinkClock::time_point now) {

@@ -61,6 +61,8 @@ public:
 
     // Counts one byte read, and the runs it settled.
     void count_byte(const JudgedRuns& judged);
+    // Counts a complete frame that came whole from a source without bytes (a joystick).
+    void count_frame(const ReceivedFrame& frame);
 
     const LinkCounters& counters() const { return counters_; }
 
@@ -76,6 +78,11 @@ private:
 // sink that is not null (a full queue drops it there). Returns what was judged.
 JudgedRuns receive_byte(std::uint8_t byte, LinkClock::time_point arrival, StreamDecoder& decoder, LinkHealth& health,
                         const FrameSinks& sinks = {});
+
+// The handling of a whole frame from a source without bytes (a joystick): `health`
+// counts it and each sink that is not null gets it, as receive_byte does for a frame
+// that a byte completed.
+void receive_frame(const ReceivedFrame& frame, LinkHealth& health, const FrameSinks& sinks = {});
 
 // A snapshot of the link for a display or the command line.
 struct LinkStatus {

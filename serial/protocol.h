@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stream formats a port can carry: our own transmitter cable, and the receiver
-// protocols CRSF, SBUS and iBUS. What each one needs of the line, how many channels it
-// has, and how its channel values map onto microseconds and percent of travel.
+// protocols CRSF, SBUS and iBUS; and the joystick, a source of its own whose values come
+// from the operating system rather than a line. What each one needs of the line, how
+// many channels it has, and how its channel values map onto microseconds and percent of
+// travel.
 
 #include "platform/serial_port.h"
 
@@ -14,10 +16,11 @@
 
 namespace varnet {
 
-enum class Protocol { cable, crsf, sbus, ibus };
+enum class Protocol { cable, crsf, sbus, ibus, joystick };
 
-inline constexpr std::array<Protocol, 4> all_protocols{Protocol::cable, Protocol::crsf, Protocol::sbus,
-                                                       Protocol::ibus};
+// What a serial port can carry, and so what a port can be set to.
+inline constexpr std::array<Protocol, 4> serial_protocols{Protocol::cable, Protocol::crsf, Protocol::sbus,
+                                                          Protocol::ibus};
 
 // The most channels any protocol carries (CRSF and SBUS).
 inline constexpr int max_channels = 16;
@@ -31,7 +34,8 @@ struct ChannelScale {
 
 struct ProtocolTraits {
     Protocol protocol;
-    // The name on the command line and in files: "cable", "crsf", "sbus", "ibus".
+    // The name on the command line and in files: "cable", "crsf", "sbus", "ibus",
+    // "joystick".
     std::string_view name;
     // The name in the program's menus.
     std::string_view caption;
@@ -45,7 +49,8 @@ struct ProtocolTraits {
 };
 
 const ProtocolTraits& traits_of(Protocol protocol);
-// The protocol of a command-line or file name; nothing for an unknown name.
+// The serial protocol of a command-line or file name; nothing for an unknown name and
+// for "joystick", which no port carries.
 std::optional<Protocol> protocol_named(std::string_view name);
 // The names protocol_named knows, for a message: "cable, crsf, sbus, ibus".
 std::string protocol_names();

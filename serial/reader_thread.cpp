@@ -8,12 +8,6 @@ namespace varnet {
 
 namespace {
 
-FrameSinks current_sinks(const SerialLink& link) {
-    FrameSinks sinks{};
-    for (std::size_t slot = 0; slot < sinks.size(); ++slot) sinks[slot] = link.frame_sinks[slot].load();
-    return sinks;
-}
-
 // Reads one byte from the link's port, decodes it and hands it to the link's decoder
 // and counters, whether a frame is wanted or not; notes a device that has gone.
 void read_channel_byte(SerialLink& link, ChannelTable& table, StreamDecoder& decoder) {

@@ -10,7 +10,9 @@ std::variant<FrameAssembler, CrsfDecoder, SbusDecoder, IbusDecoder> decoder_for(
     case Protocol::crsf: return CrsfDecoder{};
     case Protocol::sbus: return SbusDecoder{};
     case Protocol::ibus: return IbusDecoder{};
-    case Protocol::cable: break;
+    // No port carries a joystick's values; its source hands over whole frames.
+    case Protocol::cable:
+    case Protocol::joystick: break;
     }
     return FrameAssembler{};
 }

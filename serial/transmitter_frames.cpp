@@ -119,6 +119,7 @@ std::vector<std::uint8_t> encode_frame(Protocol protocol, std::span<const std::u
             return encode_crsf_frame(crsf::channels_type, packed_11_bit(all_channels(protocol, values)));
         case Protocol::sbus: return sbus_frame(all_channels(protocol, values), sbus_flags);
         case Protocol::ibus: return ibus_frame(all_channels(protocol, values));
+        case Protocol::joystick: break;  // has no line format
     }
     return {};
 }
@@ -157,6 +158,7 @@ int frame_bytes(Protocol protocol) {
         case Protocol::crsf: return crsf::frame_overhead + 1 + packed_channel_bytes + 1;
         case Protocol::sbus: return sbus::frame_bytes;
         case Protocol::ibus: return ibus::frame_bytes;
+        case Protocol::joystick: break;
     }
     return 0;
 }
@@ -172,6 +174,7 @@ double usual_frames_per_second(Protocol protocol) {
         case Protocol::crsf: return 150;
         case Protocol::sbus: return 1 / 0.014;
         case Protocol::ibus: return 1 / 0.007;
+        case Protocol::joystick: break;
     }
     return 0;
 }

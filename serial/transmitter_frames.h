@@ -33,7 +33,8 @@ std::vector<std::uint8_t> encode_frame(std::span<const std::uint8_t> channels);
 
 // One channel frame of `protocol` holding `values` in the protocol's own units: the
 // first values.size() channels (at most the protocol's channels), the others at the
-// centre, except on the cable, whose frame is only as long as the values given.
+// centre, except on the cable, whose frame is only as long as the values given. Nothing
+// for the joystick, which has no line format.
 // `sbus_flags` is the SBUS flags byte (see the sbus:: bits); the others carry none.
 std::vector<std::uint8_t> encode_frame(Protocol protocol, std::span<const std::uint16_t> values,
                                        std::uint8_t sbus_flags = 0);
@@ -45,7 +46,7 @@ std::vector<std::uint8_t> encode_crsf_frame(std::uint8_t type, std::span<const s
 std::vector<std::uint8_t> encode_link_statistics(const LinkStatistics& statistics);
 
 // The bytes one frame of `protocol` takes on the line: the 12-channel frame on the
-// cable, the channel frame on the others.
+// cable, the channel frame on the others; 0 for the joystick, which has no line format.
 int frame_bytes(Protocol protocol);
 
 // The frames a second the protocol's line carries at the most, `extra_bytes_per_frame`

@@ -78,7 +78,7 @@ TEST_F(MonitorMode, portIsOpenedOnceAcrossModeSwitchesAndGivenBackOnClose) {
     start();
     press_mode_button();
     ASSERT_TRUE(analyser->link.comm_open);
-    const ReaderThread* reader = analyser->link.reader_thread.get();
+    const Thread* reader = analyser->link.reader_thread.get();
     ASSERT_NE(reader, nullptr);
     press_mode_button();  // MANUAL: the port stays open, the reader runs on
     EXPECT_FALSE(analyser->monitoring);

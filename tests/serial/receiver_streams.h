@@ -125,14 +125,15 @@ Decoded decoded(const Bytes& bytes, const ArrivalOf& arrival_of = microsecond_ap
     return all;
 }
 
-// All the decoder of a receiver protocol settled over a stream; nothing for the cable,
-// which has no decoder of this kind.
+// All the decoder of a receiver protocol settled over a stream; nothing for the cable
+// and the joystick, which have no decoder of this kind.
 inline Decoded decoded_as(Protocol protocol, const Bytes& bytes) {
     switch (protocol) {
         case Protocol::crsf: return decoded<CrsfDecoder>(bytes);
         case Protocol::sbus: return decoded<SbusDecoder>(bytes);
         case Protocol::ibus: return decoded<IbusDecoder>(bytes);
-        case Protocol::cable: break;
+        case Protocol::cable:
+        case Protocol::joystick: break;
     }
     return {};
 }

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "joysticks.h"
+
+#include "joystick/joystick_reader.h"
+#include "serial/channel_table.h"
+#include "serial/serial_link.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+namespace varnet {
+
+namespace {
+
+constexpr int centre = 32768;
+constexpr int full_travel = 32767;
+
+std::string sdl_error() {
+    const std::string error = SDL_GetError();
+    return error.empty() ? "no reason given" : error;
+}
+
+// The port names of `infos` in order, numbered where names repeat.
+void name_ports(std::vector<JoystickInfo>& infos) {
+    std::map<std::string, int> seen;
+    for (JoystickInfo& info : infos) {
+        const int count = ++seen[info.name];
+        info.port = std::string(joystick_port_prefix) + info.name;
+        if (count > 1) info.port += " #" + std::to_string(count);
+    }
+}
+
+JoystickInfo info_of(int index) {
+    JoystickInfo info;
+    info.index = index;
+    const char* name = SDL_JoystickNameForIndex(index);
+    info.name = name && *name ? name : "Unnamed joystick";
+    info.vendor_id = SDL_JoystickGetDeviceVendor(index);
+    info.product_id = SDL_JoystickGetDeviceProduct(index);
+    // The axes and buttons are only known once the device is opened; opening it to
+    // look reads nothing from it.
+    if (SDL_Joystick* joystick = SDL_JoystickOpen(index)) {
+        info.axes = SDL_JoystickNumAxes(joystick);
+        info.buttons = SDL_JoystickNumButtons(joystick);
+        SDL_JoystickClose(joystick);
+    }
+    return info;
+}
+
+std::optional<int> index_named(std::string_view text) {
+    int index = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (error != std::errc() || end != text.data() + text.size() || index < 0) return std::nullopt;
+    return index;
+}
+
+}  // namespace
+
+std::uint16_t joystick_axis_value(int axis) {
+    return static_cast<std::uint16_t>(centre + std::clamp(axis, -full_travel, full_travel));
+}
+
+std::uint16_t joystick_button_value(bool pressed) {
+    return static_cast<std::uint16_t>(pressed ? centre + full_travel : centre - full_travel);
+}
+
+ReceivedFrame joystick_frame(std::span<const std::int16_t> axes, std::span<const bool> buttons,
+                             LinkClock::time_point arrival) {
+    ReceivedFrame frame;
+    frame.arrival = arrival;
+    std::ranges::fill(frame.channels, static_cast<std::uint16_t>(centre));
+    int channel = 0;
+    for (const std::int16_t axis : axes.first(std::min<std::size_t>(axes.size(), joystick_axis_channels))) {
+        frame.channels[static_cast<std::size_t>(channel++)] = joystick_axis_value(axis);
+    }
+    for (const bool pressed : buttons) {
+        if (channel == max_channels) break;
+        frame.channels[static_cast<std::size_t>(channel++)] = joystick_button_value(pressed);
+    }
+    frame.length = static_cast<std::uint8_t>(channel);
+    return frame;
+}
+
+Joysticks::Joysticks() {
+    // Radios are read while the program's window does not have the focus, and a window
+    // never has it under the command line.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
+        failure_ = "The system's joystick support did not start (" + sdl_error() + "): no joystick can be read.";
+        return;
+    }
+    // The values are read from the devices' state; nobody takes events off SDL's queue,
+    // which would otherwise fill with every movement.
+    SDL_JoystickEventState(SDL_IGNORE);
+}
+
+Joysticks::~Joysticks() {
+    if (!failure_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+std::vector<JoystickInfo> Joysticks::list() {
+    std::vector<JoystickInfo> infos;
+    if (failure_) return infos;
+    // Notices joysticks plugged in or pulled out since the last look.
+    SDL_JoystickUpdate();
+    const int count = SDL_NumJoysticks();
+    for (int index = 0; index < count; ++index) infos.push_back(info_of(index));
+    name_ports(infos);
+    return infos;
+}
+
+std::optional<JoystickInfo> Joysticks::find(std::string_view index_or_name) {
+    const std::optional<int> index = index_named(index_or_name);
+    for (JoystickInfo& info : list()) {
+        if ((index && info.index == *index) || info.name == index_or_name || info.port == index_or_name) {
+            return std::move(info);
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> Joysticks::present_ports() {
+    std::vector<std::string> ports;
+    for (JoystickInfo& info : list()) ports.push_back(std::move(info.port));
+    return ports;
+}
+
+bool Joysticks::names(std::string_view port) const { return port.starts_with(joystick_port_prefix); }
+
+bool Joysticks::present(std::string_view port) {
+    const std::vector<std::string> ports = present_ports();
+    return std::ranges::find(ports, port) != ports.end();
+}
+
+std::variant<std::unique_ptr<Thread>, OpenFailure> Joysticks::start_reader(SerialLink& link, ChannelTable& table) {
+    const std::string& port = link.port_name;
+    if (failure_) return OpenFailure{OpenError::other, *failure_};
+    for (const JoystickInfo& info : list()) {
+        if (info.port != port) continue;
+        SDL_Joystick* joystick = SDL_JoystickOpen(info.index);
+        if (!joystick) {
+            return OpenFailure{OpenError::other, port + " could not be opened (" + sdl_error() +
+                                                     "). Plug it out and in again, then choose it again."};
+        }
+        return std::make_unique<JoystickReader>(joystick, link, table);
+    }
+    return OpenFailure{OpenError::not_found,
+                       port + " is not plugged in. Plug it in (a radio set to USB joystick mode), then choose it again."};
+}
+
+}  // namespace varnet

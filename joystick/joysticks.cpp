@@ -33,21 +33,25 @@ void name_ports(std::vector<JoystickInfo>& infos) {
     }
 }
 
-JoystickInfo info_of(int index) {
+// What the system says of a device without opening it.
+JoystickInfo identity_of(int index) {
     JoystickInfo info;
     info.index = index;
     const char* name = SDL_JoystickNameForIndex(index);
     info.name = name && *name ? name : "Unnamed joystick";
     info.vendor_id = SDL_JoystickGetDeviceVendor(index);
     info.product_id = SDL_JoystickGetDeviceProduct(index);
-    // The axes and buttons are only known once the device is opened; opening it to
-    // look reads nothing from it.
-    if (SDL_Joystick* joystick = SDL_JoystickOpen(index)) {
+    return info;
+}
+
+// The axes and buttons are only known once the device is opened; opening it to look
+// reads nothing from it, and a joystick a reader holds open is only counted twice.
+void count_controls(JoystickInfo& info) {
+    if (SDL_Joystick* joystick = SDL_JoystickOpen(info.index)) {
         info.axes = SDL_JoystickNumAxes(joystick);
         info.buttons = SDL_JoystickNumButtons(joystick);
         SDL_JoystickClose(joystick);
     }
-    return info;
 }
 
 std::optional<int> index_named(std::string_view text) {
@@ -101,14 +105,20 @@ Joysticks::~Joysticks() {
     if (!failure_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
-std::vector<JoystickInfo> Joysticks::list() {
+std::vector<JoystickInfo> Joysticks::identify_present() {
     std::vector<JoystickInfo> infos;
     if (failure_) return infos;
     // Notices joysticks plugged in or pulled out since the last look.
     SDL_JoystickUpdate();
     const int count = SDL_NumJoysticks();
-    for (int index = 0; index < count; ++index) infos.push_back(info_of(index));
+    for (int index = 0; index < count; ++index) infos.push_back(identity_of(index));
     name_ports(infos);
+    return infos;
+}
+
+std::vector<JoystickInfo> Joysticks::list() {
+    std::vector<JoystickInfo> infos = identify_present();
+    std::ranges::for_each(infos, count_controls);
     return infos;
 }
 
@@ -124,7 +134,7 @@ std::optional<JoystickInfo> Joysticks::find(std::string_view index_or_name) {
 
 std::vector<std::string> Joysticks::present_ports() {
     std::vector<std::string> ports;
-    for (JoystickInfo& info : list()) ports.push_back(std::move(info.port));
+    for (JoystickInfo& info : identify_present()) ports.push_back(std::move(info.port));
     return ports;
 }
 
@@ -138,7 +148,7 @@ bool Joysticks::present(std::string_view port) {
 std::variant<std::unique_ptr<Thread>, OpenFailure> Joysticks::start_reader(SerialLink& link, ChannelTable& table) {
     const std::string& port = link.port_name;
     if (failure_) return OpenFailure{OpenError::other, *failure_};
-    for (const JoystickInfo& info : list()) {
+    for (const JoystickInfo& info : identify_present()) {
         if (info.port != port) continue;
         SDL_Joystick* joystick = SDL_JoystickOpen(info.index);
         if (!joystick) {

@@ -60,7 +60,8 @@ public:
     // Why the system's joystick support could not start, for a person; none when it runs.
     const std::optional<std::string>& failure() const { return failure_; }
 
-    // The joysticks plugged in now, plugging since the last look included.
+    // The joysticks plugged in now, plugging since the last look included, with their
+    // axes and buttons.
     std::vector<JoystickInfo> list();
     // The joystick a command line names: by its index, or by its name or port name.
     std::optional<JoystickInfo> find(std::string_view index_or_name);
@@ -72,6 +73,10 @@ public:
     std::variant<std::unique_ptr<Thread>, OpenFailure> start_reader(SerialLink& link, ChannelTable& table) override;
 
 private:
+    // The joysticks plugged in now, named and numbered, without opening them (their
+    // axes and buttons left at 0): what a look once a second for a lost one costs.
+    std::vector<JoystickInfo> identify_present();
+
     std::optional<std::string> failure_;
 };
 

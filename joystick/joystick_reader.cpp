@@ -12,7 +12,7 @@ namespace varnet {
 
 JoystickReader::JoystickReader(SDL_Joystick* joystick, SerialLink& link, ChannelTable& table)
     : joystick_(joystick), link_(link), table_(table) {
-    start();
+    start("joystick reader");
 }
 
 JoystickReader::~JoystickReader() { SDL_JoystickClose(joystick_); }

@@ -24,9 +24,11 @@ public:
 
 protected:
     Thread() = default;
-    // Starts run() on the new thread. Called from the constructor of the most
-    // derived class, so that run() never meets a half-built object.
-    void start();
+    // Starts run() on the new thread, named `name` (at most 15 characters) where the
+    // system keeps thread names, so that a profile or /proc tells the readers apart.
+    // Called from the constructor of the most derived class, so that run() never meets
+    // a half-built object.
+    void start(const char* name);
     bool stop_requested() const { return stop_requested_.load(); }
     virtual void run() = 0;
 

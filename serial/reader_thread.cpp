@@ -25,7 +25,7 @@ void read_channel_byte(SerialLink& link, ChannelTable& table, StreamDecoder& dec
 
 }  // namespace
 
-ReaderThread::ReaderThread(SerialLink& link, ChannelTable& table) : link_(link), table_(table) { start(); }
+ReaderThread::ReaderThread(SerialLink& link, ChannelTable& table) : link_(link), table_(table) { start("serial reader"); }
 
 void ReaderThread::run() {
     SerialPort& port = link_.comm_handle;

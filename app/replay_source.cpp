@@ -125,7 +125,7 @@ void ReplaySource::play(Recording recording, const QString& name) {
     monitor_.set_source_quiet(MonitorController::Quiet::no);
     // The replay's port is read in the recording's protocol, as the real one was; the rest
     // of the link's settings are the user's and stay.
-    analyser_.link.protocol = recording_.protocol;
+    analyser_.link.protocol = replay_protocol(recording_.protocol);
     ports_.switch_to_port(transmitter_->port_path(), replay_name(name_), was_open);
     bar_->begin(name_, seconds_of(recording_.frames.back().time_us));
     view_item_->setEnabled(true);

@@ -7,11 +7,16 @@
 #include <ostream>
 #include <string_view>
 
+namespace varnet {
+struct SerialLink;
+}
+
 namespace varnet::cli {
 
 // The port layer's message says what to do about the port itself; where the fix is
-// another name, the command line also says where that name goes. `command` is the
-// command's name, as in "monitor".
-void report_open_failure(std::string_view command, const OpenFailure& failure, std::ostream& err);
+// another serial port's name, the command line also says where that name goes.
+// `command` is the command's name, as in "monitor"; `link` the link that did not open.
+void report_open_failure(std::string_view command, const OpenFailure& failure, const SerialLink& link,
+                         std::ostream& err);
 
 }  // namespace varnet::cli

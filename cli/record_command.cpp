@@ -3,8 +3,8 @@
 
 #include "cli/arguments.h"
 #include "cli/interrupt_notifier.h"
+#include "cli/joystick_commands.h"
 #include "cli/link_options.h"
-#include "cli/port_messages.h"
 #include "recording/recorder.h"
 #include "serial/serial_link.h"
 
@@ -19,28 +19,35 @@ namespace varnet::cli {
 
 namespace {
 
-constexpr std::string_view usage =
+constexpr std::string_view usage_start =
     "usage: varnet record --port NAME [--protocol NAME] [--baud N] [--seconds N] [--output FILE]\n"
+    "       varnet record --joystick INDEX|NAME [--seconds N] [--output FILE]\n"
     "\n"
     "Records every complete frame the transmitter cable or a receiver sends on a serial\n"
-    "port, as CSV: comment lines starting with '#' (program, port, a receiver's protocol,\n"
-    "start time), the header 'time_ms,ch1,...,chN', then one row per frame: its arrival in\n"
-    "milliseconds since the start and its channel values in the protocol's own units\n"
-    "(cable 12 values, 0 to 254, 131 the centre; crsf and sbus 16, 0 to 2047, 992 the\n"
-    "centre, and on sbus a last column 'failsafe', 1 or 0; ibus 14 microseconds, 1500 the\n"
-    "centre). Runs until Ctrl-C or for N seconds; everything received until then is written.\n"
+    "port, or every reading of a joystick, as CSV: comment lines starting with '#'\n"
+    "(program, port, the protocol of a receiver or a joystick, start time), the header\n"
+    "'time_ms,ch1,...,chN', then one row per frame: its arrival in milliseconds since the\n"
+    "start and its channel values in the protocol's own units (cable 12 values, 0 to 254,\n"
+    "131 the centre; crsf and sbus 16, 0 to 2047, 992 the centre, and on sbus a last column\n"
+    "'failsafe', 1 or 0; ibus 14 microseconds, 1500 the centre). Runs until Ctrl-C or for N\n"
+    "seconds; everything received until then is written.\n"
     "  --port NAME     the serial port: COM1 to COM6, or a device path such as /dev/ttyUSB0\n"
     "  --protocol NAME what the port carries: cable (the default), crsf, sbus or ibus\n"
     "  --baud N        the line's rate in bits a second, instead of the protocol's own\n"
-    "                  (cable 19200, crsf 420000, sbus 100000, ibus 115200)\n"
+    "                  (cable 19200, crsf 420000, sbus 100000, ibus 115200)\n";
+
+constexpr std::string_view usage_end =
     "  --seconds N     stop after N seconds, 1 to 86400 (default: run until Ctrl-C)\n"
     "  --output FILE   write the recording to FILE (default: the standard output)\n"
     "Play it back with: varnet replay FILE\n"
-    "Exit status: 0 done, 1 the port could not be opened or its device went away, or the\n"
-    "recording could not be written, 2 bad options.\n";
+    "Exit status: 0 done, 1 the port or joystick could not be opened or its device went\n"
+    "away, or the recording could not be written, 2 bad options.\n";
+
+std::string usage() {
+    return std::string(usage_start) + std::string(record_joystick_usage()) + std::string(usage_end);
+}
 
 struct RecordRequest {
-    std::string port;
     LinkOptions link;
     std::optional<long long> seconds;
     std::optional<std::string> output;
@@ -51,15 +58,13 @@ std::variant<RecordRequest, std::string> parse_request(std::span<const std::stri
     OptionReader reader(args);
     while (!reader.done()) {
         const std::string name(reader.next_name());
-        if (name != "--port" && name != "--seconds" && name != "--output" && !is_link_option(name)) {
+        if (name != "--seconds" && name != "--output" && !is_link_option(name)) {
             return "unknown option '" + name + "' (see 'varnet record --help')";
         }
         const auto text = reader.value();
         if (!text || text->empty()) return "option " + name + " needs a value";
         if (is_link_option(name)) {
             if (auto failure = take_link_option(name, *text, request.link)) return *failure;
-        } else if (name == "--port") {
-            request.port = *text;
         } else if (name == "--seconds") {
             request.seconds = parse_integer(*text, 1, 86'400);
             if (!request.seconds) return "option --seconds: '" + *text + "' is not a whole number from 1 to 86400";
@@ -67,7 +72,7 @@ std::variant<RecordRequest, std::string> parse_request(std::span<const std::stri
             request.output = *text;
         }
     }
-    if (request.port.empty()) return "give the serial port with --port NAME (see 'varnet record --help')";
+    if (auto problem = link_options_problem(request.link, "record")) return *problem;
     return request;
 }
 
@@ -86,7 +91,7 @@ int record_until_done(const RecordRequest& request, const SerialLink& link, cons
         const auto next = end ? std::min(Clock::now() + look_interval, *end) : Clock::now() + look_interval;
         if (interrupt.wait_until(next) || (end && Clock::now() >= *end)) return 0;
         if (link.device_lost.load()) {
-            err << "varnet record: the device of port " << request.port
+            err << "varnet record: the device of port " << link.port_name
                 << " has gone (unplugged, or the other end closed); the frames until then are recorded. Plug it "
                    "back in and start again.\n";
             return 1;
@@ -108,20 +113,16 @@ void report_end(const RecorderStatus& status, const std::string& output_name, st
 
 }  // namespace
 
-int run_record_command(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
-    auto parsed = read_request<RecordRequest>("record", usage, args, out, err, parse_request);
+int run_record_command(std::span<const std::string> args, Joysticks* joysticks, std::ostream& out,
+                       std::ostream& err) {
+    auto parsed = read_request<RecordRequest>("record", usage(), args, out, err, parse_request);
     if (auto* status = std::get_if<int>(&parsed)) return *status;
     const RecordRequest& request = std::get<RecordRequest>(parsed);
     // The table first: the reader the link starts decodes into it until close_port.
     ChannelTable table;
     SerialLink link;
-    link.port_name = request.port;
-    link.protocol = request.link.protocol;
-    link.baud = request.link.baud;
-    if (auto failure = open_port(link, table)) {
-        report_open_failure("record", *failure, err);
-        return 1;
-    }
+    const auto opened = open_link(request.link, joysticks, link, table, "record", err);
+    if (const auto* status = std::get_if<int>(&opened)) return *status;
     // Without --output the rows go to the process's standard output as such, written by
     // the recorder's own thread.
     auto created = request.output ? RecordingOutput::create(*request.output) : RecordingOutput::standard_output();
@@ -132,7 +133,7 @@ int run_record_command(std::span<const std::string> args, std::ostream& out, std
     }
     Recorder recorder(std::get<RecordingOutput>(std::move(created)));
     const std::string output_name = request.output.value_or("the standard output");
-    const RecordingHeader header{request.port, utc_timestamp(), link.protocol};
+    const RecordingHeader header{link.port_name, utc_timestamp(), protocol_of_port(link)};
     if (auto failure = recorder.start(link.frame_sinks[recorder_sink], header)) {
         close_port(link);
         err << "varnet record: " << *failure << '\n';

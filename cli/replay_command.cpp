@@ -22,7 +22,9 @@ constexpr std::string_view usage =
     "program opens that path, and sends the recorded frames in the recording's protocol at\n"
     "their recorded times; then ends. Ctrl-C stops it at once. A CRSF replay sends no link\n"
     "statistics. Read it in the recording's protocol (its '# protocol' line; none for the\n"
-    "cable). Try: varnet monitor --port PATH --protocol NAME\n"
+    "cable). A joystick's recording goes out as CRSF, since no line carries a joystick: each\n"
+    "channel at its percent of travel; read it as crsf.\n"
+    "Try: varnet monitor --port PATH --protocol NAME\n"
     "  --speed X   play X times as fast, 0.1 to 10 (default 1; 0.5 is half speed)\n"
     "  --loop      start again from the beginning after the last frame, until Ctrl-C\n"
     "Exit status: 0 played to the end, stopped by Ctrl-C or by the reader closing the\n"
@@ -86,7 +88,8 @@ int run_replay_command(std::span<const std::string> args, std::ostream& out, std
     const Recording& frames = std::get<Recording>(recording);
     const double seconds = static_cast<double>(frames.frames.back().time_us) / 1e6;
     const std::size_t count = frames.frames.size();
-    const Protocol protocol = frames.protocol;
+    const Protocol recorded = frames.protocol;
+    const Protocol protocol = replay_protocol(recorded);
 
     ReplayTransmitter transmitter(std::get<Recording>(std::move(recording)), request.settings);
     InterruptNotifier notifier(transmitter.stop_signal());
@@ -95,6 +98,12 @@ int run_replay_command(std::span<const std::string> args, std::ostream& out, std
         return 1;
     }
     out << transmitter.port_path() << std::endl;
+    if (protocol != recorded) {
+        err << "varnet replay: " << request.file << " is a " << traits_of(recorded).name
+            << " recording, which goes out as " << traits_of(protocol).caption
+            << " (each channel at its percent of travel); read it with --protocol " << traits_of(protocol).name
+            << '\n';
+    }
     err << "varnet replay: " << count << ' ' << frames_caption(protocol) << "frames over " << seconds
         << " s at speed " << request.settings.speed << " to " << transmitter.port_path()
         << (request.settings.loop ? ", looping" : "") << "; Ctrl-C stops\n";

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "varnet_command.h"
 
+#include "cli/joystick_commands.h"
 #include "cli/linkage_command.h"
 #include "cli/monitor_command.h"
 #include "cli/record_command.h"
@@ -15,29 +16,37 @@ namespace varnet::cli {
 
 namespace {
 
-constexpr std::string_view usage =
+constexpr std::string_view usage_start =
     "usage: varnet COMMAND [OPTIONS]\n"
     "\n"
-    "Commands:\n"
+    "Commands:\n";
+
+constexpr std::string_view usage_end =
     "  linkage   solve the servo linkage for given servo angles and print CSV\n"
-    "  monitor   read the transmitter cable on a serial port and print the channels as CSV\n"
-    "  record    record every frame of the transmitter cable on a serial port as CSV\n"
+    "  monitor   read the transmitter cable or a receiver on a serial port, or a joystick,\n"
+    "            and print the channels as CSV\n"
+    "  record    record every frame of the transmitter cable or a receiver on a serial port,\n"
+    "            or of a joystick, as CSV\n"
     "  replay    play a recording back as a transmitter on a pseudo-terminal (not on Windows)\n"
     "  txsim     simulate a transmitter and its cable on a pseudo-terminal (not on Windows)\n"
     "\n"
     "'varnet COMMAND --help' describes a command.\n";
 
+std::string usage() {
+    return std::string(usage_start) + std::string(joysticks_command_summary()) + std::string(usage_end);
+}
+
 }  // namespace
 
-int run_varnet(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int run_varnet(std::span<const std::string> args, Joysticks* joysticks, std::ostream& out, std::ostream& err) {
     if (args.empty()) {
-        err << usage;
+        err << usage();
         return 2;
     }
     const std::string& command = args.front();
     const auto rest = args.subspan(1);
     if (command == "--help" || command == "-h" || command == "help") {
-        out << usage;
+        out << usage();
         return 0;
     }
     if (command == "--version") {
@@ -45,8 +54,9 @@ int run_varnet(std::span<const std::string> args, std::ostream& out, std::ostrea
         return 0;
     }
     if (command == "linkage") return run_linkage_command(rest, out, err);
-    if (command == "monitor") return run_monitor_command(rest, out, err);
-    if (command == "record") return run_record_command(rest, out, err);
+    if (command == "joysticks") return run_joysticks_command(rest, joysticks, out, err);
+    if (command == "monitor") return run_monitor_command(rest, joysticks, out, err);
+    if (command == "record") return run_record_command(rest, joysticks, out, err);
 #if defined(_WIN32)
     if (command == "txsim" || command == "replay") {
         err << "varnet " << command << ": needs a pseudo-terminal, which Windows does not have; run it on Linux "

@@ -13,6 +13,9 @@
 // `linkage` reads a setup file with --setup and writes one with --save-setup. A save is
 // pointed the same way at a folder that does not exist, so that no input writes a file;
 // a setup file that cannot be read or written ends the command with status 1.
+//
+// No joysticks are handed in: `joysticks` ends with status 1 and says so, and
+// `monitor --joystick` meets the appended --port and is refused as a bad combination.
 
 #include "cli/varnet_command.h"
 #include "fuzz/fuzz_target.h"
@@ -76,7 +79,7 @@ Outcome run(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     int status = -1;
     try {
-        status = varnet::cli::run_varnet(args, out, err);
+        status = varnet::cli::run_varnet(args, nullptr, out, err);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz: run_varnet threw: %s\n", e.what());
         require(false, "no exception escapes run_varnet");
@@ -94,6 +97,12 @@ void require_sound_outcome(const std::vector<std::string>& args, const Outcome& 
             require(outcome.out.empty(), "a setup file that fails prints nothing on standard output");
             require(std::count(outcome.err.begin(), outcome.err.end(), '\n') == 1,
                     "a setup file that fails is explained in one line");
+            break;
+        }
+        if (args.front() == "joysticks") {
+            // The harness hands in no joysticks, as a build without SDL2 has none.
+            require(outcome.err.find("reads no joysticks") != std::string::npos,
+                    "joysticks fails only for want of joysticks");
             break;
         }
         require(opens_a_device(args), "only monitor and txsim, or a setup file, fail after the arguments were accepted");

@@ -71,6 +71,10 @@ std::uint16_t joystick_button_value(bool pressed) {
     return static_cast<std::uint16_t>(pressed ? centre + full_travel : centre - full_travel);
 }
 
+int joystick_channel_count(int axes, int buttons) {
+    return std::min(std::clamp(axes, 0, joystick_axis_channels) + std::max(buttons, 0), max_channels);
+}
+
 ReceivedFrame joystick_frame(std::span<const std::int16_t> axes, std::span<const bool> buttons,
                              LinkClock::time_point arrival) {
     ReceivedFrame frame;
@@ -84,7 +88,8 @@ ReceivedFrame joystick_frame(std::span<const std::int16_t> axes, std::span<const
         if (channel == max_channels) break;
         frame.channels[static_cast<std::size_t>(channel++)] = joystick_button_value(pressed);
     }
-    frame.length = static_cast<std::uint8_t>(channel);
+    frame.length = static_cast<std::uint8_t>(
+        joystick_channel_count(static_cast<int>(axes.size()), static_cast<int>(buttons.size())));
     return frame;
 }
 

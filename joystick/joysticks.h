@@ -31,8 +31,12 @@ inline constexpr std::string_view joystick_port_prefix = "Joystick: ";
 std::uint16_t joystick_axis_value(int axis);
 // A button as a channel at -100 % (released) or +100 % (pressed).
 std::uint16_t joystick_button_value(bool pressed);
+// The channels a joystick with `axes` and `buttons` fills: its first 8 axes, then its
+// buttons, 16 at the most.
+int joystick_channel_count(int axes, int buttons);
 // One frame from a joystick's state: its first 8 axes, then its buttons, up to 16
-// channels in all; the channels it does not fill stay at the centre.
+// channels in all (joystick_channel_count); the channels it does not fill stay at the
+// centre.
 ReceivedFrame joystick_frame(std::span<const std::int16_t> axes, std::span<const bool> buttons,
                              LinkClock::time_point arrival);
 

@@ -20,6 +20,15 @@ constexpr milliseconds flush_interval{200};
 // the queue for: one frame's handling, many times over.
 constexpr milliseconds last_push_grace{5};
 
+// The channels a row of `protocol` holds of `frame`: the cable's as many as it sent; every
+// channel of the others, since a reader takes a row of theirs only whole. A joystick's
+// frame fills only the channels of its axes and buttons and leaves the rest at the
+// centre, which the row then holds.
+std::uint8_t recorded_length(const ReceivedFrame& frame, Protocol protocol) {
+    const int channels = traits_of(protocol).channels;
+    return static_cast<std::uint8_t>(protocol == Protocol::cable ? std::min<int>(frame.length, channels) : channels);
+}
+
 }  // namespace
 
 Recorder::Recorder(RecordingOutput output) : output_(std::move(output)) {}
@@ -76,7 +85,7 @@ void Recorder::take_queued() {
     while (const std::optional<ReceivedFrame> received = queue_.pop()) {
         if (received->length == 0) continue;
         RecordedFrame frame;
-        frame.length = static_cast<std::uint8_t>(std::min<int>(received->length, traits_of(protocol_).channels));
+        frame.length = recorded_length(*received, protocol_);
         frame.channels = received->channels;
         frame.failsafe = received->failsafe;
         // A frame that arrived as the recording started counts from its start, and

@@ -203,6 +203,13 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 
 bool passed_over(std::string_view line) { return line.empty() || line.starts_with('#'); }
 
+// The protocols a port carries, and the joystick: no port carries it, so protocol_named
+// does not know it, but its readings are recorded all the same.
+std::optional<Protocol> recorded_protocol_named(std::string_view name) {
+    if (name == traits_of(Protocol::joystick).name) return Protocol::joystick;
+    return protocol_named(name);
+}
+
 bool is_protocol_line(std::string_view line) {
     return line == protocol_line_start || line.starts_with(std::string(protocol_line_start) + " ");
 }
@@ -248,10 +255,10 @@ private:
         }
         if (protocol_named_) refuse("a second protocol line; a recording has one protocol");
         const std::string_view name = line.substr(std::min(line.size(), protocol_line_start.size() + 1));
-        const auto protocol = protocol_named(name);
+        const auto protocol = recorded_protocol_named(name);
         if (!protocol) {
             refuse("the protocol line names " + quoted(name) +
-                   "; a recording's protocol is cable, or for a receiver crsf, sbus or ibus");
+                   "; a recording's protocol is cable, for a receiver crsf, sbus or ibus, or joystick");
         }
         recording_.protocol = *protocol;
         protocol_named_ = true;

@@ -3,9 +3,9 @@
 // A recording of a port as CSV: one row per complete frame, its arrival in milliseconds
 // since the recording started and its channel values in the protocol's own units. The
 // transmitter cable's recordings have no protocol line; a receiver's (CRSF, SBUS, iBUS)
-// name their protocol in a `# protocol NAME` line above the column header, which the
-// reader obeys. The one reader and the one writer of the format, shared by the recorder,
-// `varnet replay` and the desktop program. No window toolkit.
+// and a joystick's name their protocol in a `# protocol NAME` line above the column
+// header, which the reader obeys. The one reader and the one writer of the format,
+// shared by the recorder, `varnet replay` and the desktop program. No window toolkit.
 
 #include "serial/channel_table.h"
 
@@ -28,7 +28,8 @@ std::string recording_column_header(Protocol protocol = Protocol::cable);
 struct RecordedFrame {
     std::int64_t time_us = 0;
     // Channels sent: 1..12 on the cable, whose later channels are zero and written as
-    // empty fields; a receiver's frame always carries all its protocol's channels.
+    // empty fields; a receiver's or a joystick's frame always carries all its protocol's
+    // channels.
     std::uint8_t length = channel_count;
     std::array<std::uint16_t, max_channels> channels{};
     // SBUS: the receiver said it was in failsafe.

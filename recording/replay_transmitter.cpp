@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <ctime>
 #include <poll.h>
 #include <span>
@@ -65,10 +66,34 @@ int wait_for_either(std::array<pollfd, 2>& waits, std::optional<Clock::time_poin
 #endif
 }
 
+// `value` of `from` at the same percent of travel in `to`'s units, within its values.
+std::uint16_t value_at_same_percent(std::uint16_t value, Protocol from, Protocol to) {
+    const ProtocolTraits& target = traits_of(to);
+    const double percent = channel_percent(value, traits_of(from).scale);
+    const long converted = std::lround(target.scale.centre + percent * target.scale.full_travel / 100.0);
+    return static_cast<std::uint16_t>(std::clamp<long>(converted, target.lowest_value, target.highest_value));
+}
+
+// The recording in the units of the protocol it is replayed in, converted once before
+// it plays rather than frame by frame on the playing thread.
+Recording in_replay_protocol(Recording recording) {
+    const Protocol wire = replay_protocol(recording.protocol);
+    if (wire == recording.protocol) return recording;
+    for (RecordedFrame& frame : recording.frames) {
+        for (std::size_t k = 0; k < frame.length; ++k) {
+            frame.channels[k] = value_at_same_percent(frame.channels[k], recording.protocol, wire);
+        }
+    }
+    recording.protocol = wire;
+    return recording;
+}
+
 }  // namespace
 
+Protocol replay_protocol(Protocol recorded) { return recorded == Protocol::joystick ? Protocol::crsf : recorded; }
+
 ReplayTransmitter::ReplayTransmitter(Recording recording, ReplaySettings settings)
-    : recording_(std::move(recording)),
+    : recording_(in_replay_protocol(std::move(recording))),
       speed_(std::clamp(settings.speed, replay_min_speed, replay_max_speed)),
       loop_(settings.loop) {}
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays a recording back as a transmitter and its cable, or a receiver, in the
-// recording's protocol: creates a pseudo-terminal, waits until a reader opens its port
-// side, and sends each recorded frame at its recorded time, scaled by the speed; then
-// ends, or starts again when looping. The reader must read the recording's protocol.
+// recording's protocol (a joystick's as CRSF, see replay_protocol): creates a
+// pseudo-terminal, waits until a reader opens its port side, and sends each recorded
+// frame at its recorded time, scaled by the speed; then ends, or starts again when
+// looping. The reader must read replay_protocol of the recording's protocol.
 // POSIX only, like the simulated transmitter.
 //
 // start(), wait() and stop() from one thread; the speed, the pause and the loop may be
@@ -25,6 +26,12 @@ namespace varnet {
 inline constexpr double replay_min_speed = 0.1;
 inline constexpr double replay_max_speed = 10.0;
 
+// The protocol a replay of a recording made in `recorded` sends, and so the one its
+// reader reads: the recording's own, but CRSF for a joystick's, since no line carries a
+// joystick. Each channel then goes onto CRSF's scale by its percent of travel
+// (992 + 8 × percent, rounded, within 0 to 2047).
+Protocol replay_protocol(Protocol recorded);
+
 struct ReplaySettings {
     double speed = 1.0;  // replay_min_speed to replay_max_speed; 2 plays twice as fast
     bool loop = false;
@@ -39,7 +46,7 @@ public:
         write_failed, // the pseudo-terminal refused the data
     };
 
-    // `recording` holds at least one frame.
+    // `recording` holds at least one frame; it is kept in replay_protocol's units.
     ReplayTransmitter(Recording recording, ReplaySettings settings);
     // Stops and joins if still playing.
     ~ReplayTransmitter();

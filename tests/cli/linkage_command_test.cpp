@@ -23,7 +23,7 @@ struct CommandResult {
 
 CommandResult run(std::vector<std::string> args) {
     std::ostringstream out, err;
-    const int status = run_varnet(args, out, err);
+    const int status = run_varnet(args, nullptr, out, err);
     return {status, out.str(), err.str()};
 }
 

@@ -41,7 +41,7 @@ struct CommandResult {
 
 CommandResult run(const std::vector<std::string>& args) {
     std::ostringstream out, err;
-    const int status = run_varnet(args, out, err);
+    const int status = run_varnet(args, nullptr, out, err);
     return {status, out.str(), err.str()};
 }
 

@@ -7,6 +7,7 @@
 #include "recording/recording_file.h"
 #include "serial/transmitter_frames.h"
 #include "tests/cli/child_process.h"
+#include "tests/cli/refused_command.h"
 #include "tests/recording/port_reader.h"
 #include "tests/serial/pseudo_terminal.h"
 #include "tests/setup/scratch_folder.h"
@@ -354,15 +355,41 @@ TEST_F(RecordReplay, receiverStreamRecordedAndReplayedIsWhatMonitorReadsInItsPro
     }
 }
 
-struct BadCommandCase {
-    std::string name;
-    std::vector<std::string> args;
-    int status;
-    std::string mentioned;  // what the message must name
-};
+TEST_F(RecordReplay, joystickRecordingGoesOutAsCrsfWithEachChannelAtItsPercentOfTravel) {
+    // Full travel both ways, the centre, half travel both ways, and a hair above the
+    // centre that rounds up: 200 of 32767 units are 4.883 %, 996.88 in CRSF's units.
+    const std::string values =
+        ",65535,1,32768,49152,16384,32968,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768";
+    std::ofstream file(take_);
+    file << "# protocol joystick\n" << recording_column_header(Protocol::joystick) << '\n';
+    for (int reading = 0; reading < 10; ++reading) file << reading * 100 << values << '\n';
+    file.close();
+
+    ChildProcess replay({VARNET_EXECUTABLE, "replay", take_.string()});
+    const auto port = replay.read_line();
+    ASSERT_TRUE(port && port->starts_with("/")) << replay.error_output();
+    const auto note = replay.read_error_line();
+    ASSERT_TRUE(note);
+    EXPECT_NE(note->find("is a joystick recording, which goes out as CRSF"), std::string::npos) << *note;
+    EXPECT_NE(note->find("--protocol crsf"), std::string::npos) << *note;
+
+    ChildProcess monitor({VARNET_EXECUTABLE, "monitor", "--port", *port, "--protocol", "crsf", "--ticks", "3"});
+    ASSERT_TRUE(monitor.read_line());
+    const std::string crsf_values = ",1792,192,992,1392,592,997,992,992,992,992,992,992,992,992,992,992";
+    int rows_with_values = 0;
+    for (int tick = 1; const auto line = monitor.read_line(); ++tick) {
+        // Before the first frame the channel fields are empty.
+        if (line->starts_with(std::to_string(tick) + ",,")) continue;
+        EXPECT_EQ(*line, std::to_string(tick) + crsf_values);
+        ++rows_with_values;
+    }
+    EXPECT_GE(rows_with_values, 2);
+    EXPECT_EQ(monitor.wait_for_exit(), 0) << monitor.error_output();
+    EXPECT_EQ(replay.wait_for_exit(), 0) << replay.error_output();
+}
 
 TEST(RecordReplayCommands, badOptionsAndUnopenablePortsExitWithTheirStatusAndSayWhatIsWrong) {
-    const std::vector<BadCommandCase> cases{
+    test::expect_refused({
         {"record without a port", {"record", "--seconds", "3"}, 2, "--port"},
         {"record for no time", {"record", "--port", "COM1", "--seconds", "0"}, 2, "--seconds"},
         {"record with an unknown option", {"record", "--port", "COM1", "--rate", "5"}, 2, "--rate"},
@@ -377,14 +404,7 @@ TEST(RecordReplayCommands, badOptionsAndUnopenablePortsExitWithTheirStatusAndSay
         {"replay slower than a tenth", {"replay", "take.csv", "--speed=0.05"}, 2, "--speed"},
         {"replay of two files", {"replay", "a.csv", "b.csv"}, 2, "one recording at a time"},
         {"replay with an unknown option", {"replay", "take.csv", "--rate", "5"}, 2, "--rate"},
-    };
-    for (const BadCommandCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::ostringstream out, err;
-        EXPECT_EQ(cli::run_varnet(c.args, out, err), c.status);
-        EXPECT_EQ(out.str(), "");
-        EXPECT_NE(err.str().find(c.mentioned), std::string::npos) << err.str();
-    }
+    });
 }
 
 struct UnusableRecordingCase {

@@ -180,6 +180,10 @@ TEST(RecordingFile, receiverRecordingNamesItsProtocolAndReadsBackTheSame) {
          receiver_recording(Protocol::ibus, {frame(0, receiver_values(14, 1500, 0, 65535)),
                                              frame(7000, receiver_values(14, 1500, 1000, 2000))}),
          "0.000,0,1500,1500,1500,1500,1500,1500,1500,1500,1500,1500,1500,1500,65535\n"},
+        {Protocol::joystick, "# protocol joystick\n", sixteen,
+         receiver_recording(Protocol::joystick, {frame(0, receiver_values(16, 32768, 1, 65535)),
+                                                 frame(10000, receiver_values(16, 32768, 16384, 49152))}),
+         "0.000,1,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,65535\n"},
     };
     for (const ReceiverRoundTripCase& c : cases) {
         SCOPED_TRACE(c.protocol_line);
@@ -198,6 +202,7 @@ TEST(RecordingFile, badReceiverRecordingIsRefusedWithItsLineAndWhatIsWrong) {
     const std::string crsf = "# protocol crsf\n" + recording_column_header(Protocol::crsf) + "\n";
     const std::string sbus = "# protocol sbus\n" + recording_column_header(Protocol::sbus) + "\n";
     const std::string ibus = "# protocol ibus\n" + recording_column_header(Protocol::ibus) + "\n";
+    const std::string joystick = "# protocol joystick\n" + recording_column_header(Protocol::joystick) + "\n";
     const std::string crsf_row = "1,992,992,992,992,992,992,992,992,992,992,992,992,992,992,992,992\n";
     const std::vector<BadRecordingCase> cases{
         {"a CRSF value past 11 bits",
@@ -218,9 +223,20 @@ TEST(RecordingFile, badReceiverRecordingIsRefusedWithItsLineAndWhatIsWrong) {
          "names its protocol above the header, as in '# protocol crsf'"},
         {"a header the protocol line does not name",
          "# protocol sbus\n" + recording_column_header(Protocol::crsf) + "\n", 2, "not '" + recording_column_header(Protocol::sbus) + "', which the protocol line 'sbus' calls for"},
-        {"an unknown protocol", "# varnet 2.03\n# protocol ppm\n" + header, 2, "the protocol line names 'ppm'"},
+        {"an unknown protocol", "# varnet 2.03\n# protocol ppm\n" + header, 2,
+         "the protocol line names 'ppm'; a recording's protocol is cable, for a receiver crsf, sbus or ibus, "
+         "or joystick"},
         {"a second protocol line", "# protocol crsf\n# protocol crsf\n", 2, "a second protocol line"},
         {"a protocol line under the header", crsf + crsf_row + "# protocol crsf\n", 4, "comes after the column header"},
+        {"a joystick value of 0, below full travel",
+         joystick + "1,32768,0,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768\n",
+         3, "channel 2 is '0'; on joystick a channel value is a whole number from 1 to 65535"},
+        {"a joystick value past 16 bits",
+         joystick + "1,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,32768,"
+                    "65536\n",
+         3, "channel 16 is '65536'; on joystick a channel value is a whole number from 1 to 65535"},
+        {"a joystick frame of its own channels only", joystick + "1,65535,1,32768,1,1\n", 3,
+         "has 6 columns; a row has 17, the time and 16 channels"},
     };
     expect_refused(cases);
 }

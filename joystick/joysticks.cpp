@@ -93,26 +93,29 @@ ReceivedFrame joystick_frame(std::span<const std::int16_t> axes, std::span<const
     return frame;
 }
 
-Joysticks::Joysticks() {
+const std::optional<std::string>& Joysticks::failure() {
+    if (started_) return failure_;
+    started_ = true;
     // Radios are read while the program's window does not have the focus, and a window
     // never has it under the command line.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
         failure_ = "The system's joystick support did not start (" + sdl_error() + "): no joystick can be read.";
-        return;
+        return failure_;
     }
     // The values are read from the devices' state; nobody takes events off SDL's queue,
     // which would otherwise fill with every movement.
     SDL_JoystickEventState(SDL_IGNORE);
+    return failure_;
 }
 
 Joysticks::~Joysticks() {
-    if (!failure_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    if (started_ && !failure_) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 std::vector<JoystickInfo> Joysticks::identify_present() {
     std::vector<JoystickInfo> infos;
-    if (failure_) return infos;
+    if (failure()) return infos;
     // Notices joysticks plugged in or pulled out since the last look.
     SDL_JoystickUpdate();
     const int count = SDL_NumJoysticks();
@@ -152,7 +155,7 @@ bool Joysticks::present(std::string_view port) {
 
 std::variant<std::unique_ptr<Thread>, OpenFailure> Joysticks::start_reader(SerialLink& link, ChannelTable& table) {
     const std::string& port = link.port_name;
-    if (failure_) return OpenFailure{OpenError::other, *failure_};
+    if (failure()) return OpenFailure{OpenError::other, *failure_};
     for (const JoystickInfo& info : identify_present()) {
         if (info.port != port) continue;
         SDL_Joystick* joystick = SDL_JoystickOpen(info.index);

@@ -53,16 +53,18 @@ struct JoystickInfo {
 };
 
 // Owns the system's joystick support for the program's run: one per program, made
-// before and destroyed after any link that reads through it.
+// before and destroyed after any link that reads through it. The support starts at the
+// first look at the joysticks, so that a run that never looks does not pay for it.
 class Joysticks final : public FrameSource {
 public:
-    Joysticks();
+    Joysticks() = default;
     ~Joysticks() override;
     Joysticks(const Joysticks&) = delete;
     Joysticks& operator=(const Joysticks&) = delete;
 
     // Why the system's joystick support could not start, for a person; none when it runs.
-    const std::optional<std::string>& failure() const { return failure_; }
+    // Starts it when nothing has looked yet.
+    const std::optional<std::string>& failure();
 
     // The joysticks plugged in now, plugging since the last look included, with their
     // axes and buttons.
@@ -81,6 +83,7 @@ private:
     // axes and buttons left at 0): what a look once a second for a lost one costs.
     std::vector<JoystickInfo> identify_present();
 
+    bool started_ = false;
     std::optional<std::string> failure_;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "virtual_joystick.h"
 
+#include "joystick/joysticks.h"
+
 #include <SDL.h>
 
 #include <stdexcept>
@@ -22,10 +24,11 @@ int device_index_of(SDL_Joystick* joystick) {
 
 }  // namespace
 
-VirtualJoystick::VirtualJoystick(Joysticks&, VirtualJoystickLayout layout)
+VirtualJoystick::VirtualJoystick(Joysticks& joysticks, VirtualJoystickLayout layout)
     : layout_(std::move(layout)),
       axes_(static_cast<std::size_t>(layout_.axes)),
       buttons_(static_cast<std::size_t>(layout_.buttons)) {
+    if (const auto& failure = joysticks.failure()) throw std::runtime_error(*failure);
     attach();
 }
 

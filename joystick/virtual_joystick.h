@@ -22,7 +22,8 @@ struct VirtualJoystickLayout {
 
 class VirtualJoystick {
 public:
-    // Needs the program's Joysticks running; attaches at once.
+    // Starts the program's Joysticks when they have not started, and attaches at once;
+    // throws when the system's joystick support cannot start.
     VirtualJoystick(Joysticks& joysticks, VirtualJoystickLayout layout);
     ~VirtualJoystick();
     VirtualJoystick(const VirtualJoystick&) = delete;

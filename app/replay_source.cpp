@@ -123,8 +123,9 @@ void ReplaySource::play(Recording recording, const QString& name) {
     recording_ = std::move(recording);
     name_ = name;
     monitor_.set_source_quiet(MonitorController::Quiet::no);
-    // The replay's port is read in the recording's protocol, as the real one was; the rest
-    // of the link's settings are the user's and stay.
+    // The replay's port is read in the protocol the replay sends: the recording's own, as
+    // the real port was, or CRSF for a joystick's. The rest of the link's settings are the
+    // user's and stay.
     analyser_.link.protocol = replay_protocol(recording_.protocol);
     ports_.switch_to_port(transmitter_->port_path(), replay_name(name_), was_open);
     bar_->begin(name_, seconds_of(recording_.frames.back().time_us));

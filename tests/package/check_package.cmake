@@ -55,6 +55,9 @@ expect_match("package maintainer" "Maintainer: [^\n]+<[^\n]+@[^\n]+>\n" "${field
 expect_match("package dependencies" "Depends: [^\n]*libc6[^\n]*" "${fields}")
 expect_match("package dependencies" "Depends: [^\n]*libqt6widgets6[^\n]*" "${fields}")
 expect_match("package dependencies" "Depends: [^\n]*libqt6serialport6[^\n]*" "${fields}")
+if(WITH_JOYSTICK)
+  expect_match("package dependencies" "Depends: [^\n]*libsdl2-2\\.0-0[^\n]*" "${fields}")
+endif()
 
 set(root ${WORK_DIR}/root)
 run_checked("dpkg -x" ignored ${DPKG} -x ${debs} ${root})

@@ -211,6 +211,7 @@ std::optional<OpenFailure> MonitorController::open_link() {
     if (auto failure = open_port(analyser_.link, analyser_.channels)) return failure;
     const int protocol_channels = traits_of(analyser_.link.protocol).channels;
     channels_.set_channel_count(protocol_channels);
+    emit source_opened(protocol_channels);
     keep_monitored_channel_within(protocol_channels);
     // The rates of a new connection start from its own first bytes, and show at once.
     link_rates_.restart(analyser_.link.health.counters());

@@ -67,6 +67,11 @@ public:
     QTimer tick_timer;
     QLabel* link_label = nullptr;
 
+signals:
+    // A port opened whose source carries `channels` channels: the views that offer
+    // channels beside the All-channels window follow.
+    void source_opened(int channels);
+
 private:
     void create_link_status();
     void start_monitor();

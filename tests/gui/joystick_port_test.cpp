@@ -10,8 +10,10 @@
 #include "joystick/virtual_joystick.h"
 #include "serial/serial_link.h"
 #include "windows/all_channels_window.h"
+#include "windows/channel_plot_window.h"
 
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSettings>
@@ -109,6 +111,7 @@ TEST_F(JoystickPort, chosenInMonitorItsSticksAndButtonsDriveTheChannelsAndTheSer
     EXPECT_EQ(all_channels().percent_text(9), "-100");
     EXPECT_EQ(all_channels().percent_text(10), "100");
     EXPECT_TRUE(all_channels().findChild<QWidget*>("RadioButton16")->isVisibleTo(&all_channels()));
+    EXPECT_TRUE(windows->channel_plot->channel_box(16).isVisibleTo(windows->channel_plot.get()));
     EXPECT_EQ(analyser->pose.servo_angle, 45.0);
     EXPECT_EQ(main_window().ui.ac_micro_label->text(), "2000");
 

@@ -28,7 +28,8 @@ bool switch_on(double seconds, double period_seconds) {
 }  // namespace
 
 std::variant<std::unique_ptr<SimulatedRadio>, std::string> SimulatedRadio::plug_in(Joysticks& joysticks) {
-    if (const auto& failure = joysticks.failure()) return "The simulated radio needs joysticks. " + *failure;
+    // Why the joysticks did not start is the program's to say, once.
+    if (joysticks.failure()) return "The simulated radio cannot be plugged in without the system's joystick support.";
     try {
         return std::unique_ptr<SimulatedRadio>(new SimulatedRadio(joysticks));
     } catch (const std::runtime_error& error) {

@@ -10,7 +10,13 @@ namespace varnet {
 
 namespace {
 
-constexpr const char* usage =
+#ifdef VARNET_WITH_JOYSTICK
+constexpr bool joysticks_offered = true;
+#else
+constexpr bool joysticks_offered = false;
+#endif
+
+constexpr const char* usage_head =
     "usage: varnet-analyser [--port DEVICE] [--simulate [PROTOCOL]] [--reset-settings] [FILE.vservo]\n"
     "\n"
     "The Varnet signal analyser: shows the channels of an RC transmitter cable and\n"
@@ -21,7 +27,13 @@ constexpr const char* usage =
     "                 inside the program becomes the port, sending PROTOCOL (cable, the\n"
     "                 12-channel transmitter cable, unless crsf, sbus or ibus is given;\n"
     "                 also --simulate=PROTOCOL), its channels each sweeping their travel\n"
-    "                 at their own slow pace (about ten seconds from end to end);\n"
+    "                 at their own slow pace (about ten seconds from end to end);\n";
+// Only where the program reads joysticks: a build without them never mentions one.
+constexpr const char* joystick_usage =
+    "                 with joystick, a simulated radio in USB joystick mode is plugged\n"
+    "                 in instead (\"Joystick: Simulated radio\" in the COMx menu), its\n"
+    "                 8 sticks moving the same way and two of its switches flicking;\n";
+constexpr const char* usage_tail =
     "                 press MONITOR to start reading them and MANUAL to stop\n"
     "  --reset-settings  forget what earlier runs remembered: the port and the protocol\n"
     "                 of each port, the recent servo setups, the monitored channel and\n"
@@ -29,6 +41,8 @@ constexpr const char* usage =
     "  FILE.vservo    a servo setup to open at start\n"
     "  --help         show this text\n"
     "  --version      show the version\n";
+
+std::string usage() { return std::string(usage_head) + (joysticks_offered ? joystick_usage : "") + usage_tail; }
 
 CommandLineResult refuse(const std::string& message) {
     return {std::nullopt, 2, "", "varnet-analyser: " + message + " (see 'varnet-analyser --help')\n"};
@@ -41,12 +55,23 @@ bool is_setup_file(const std::string& argument) {
            argument.ends_with(setup_file_extension);
 }
 
+// What --simulate can send: the serial protocols, and the joystick where the program
+// reads joysticks (a simulated radio, not a protocol a port carries).
+std::optional<Protocol> simulated_protocol_named(const std::string& name) {
+    if (joysticks_offered && name == traits_of(Protocol::joystick).name) return Protocol::joystick;
+    return protocol_named(name);
+}
+
+std::string simulated_protocol_names() {
+    return protocol_names() + (joysticks_offered ? ", " + std::string(traits_of(Protocol::joystick).name) : "");
+}
+
 // Takes the protocol given with --simulate; a refusal that names the choices for an
 // unknown one.
 std::optional<CommandLineResult> take_simulated_protocol(const std::string& name, AnalyserOptions& options) {
-    options.simulate = protocol_named(name);
+    options.simulate = simulated_protocol_named(name);
     if (options.simulate) return std::nullopt;
-    return refuse("option --simulate: '" + name + "' is not one of " + protocol_names());
+    return refuse("option --simulate: '" + name + "' is not one of " + simulated_protocol_names());
 }
 
 }  // namespace
@@ -59,7 +84,7 @@ CommandLineResult parse_analyser_command_line(std::span<const std::string> args)
     while (!reader.done()) {
         const std::string name(reader.next_name());
         const bool after_simulate = std::exchange(protocol_may_follow, false);
-        if (name == "--help" || name == "-h") return {std::nullopt, 0, usage, ""};
+        if (name == "--help" || name == "-h") return {std::nullopt, 0, usage(), ""};
         if (name == "--version") return {std::nullopt, 0, "varnet-analyser " VARNET_VERSION "\n", ""};
         if (name == "--simulate") {
             protocol_may_follow = !reader.has_inline_value();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop program's command line:
-// `varnet-analyser [--port DEVICE] [--simulate[=PROTOCOL]] [--reset-settings] [FILE.vservo]`.
+// `varnet-analyser [--port DEVICE] [--simulate[=PROTOCOL]] [--reset-settings] [FILE.vservo]`;
+// PROTOCOL is also `joystick` where the program reads joysticks.
 
 #include "serial/protocol.h"
 
@@ -13,7 +14,8 @@ namespace varnet {
 
 struct AnalyserOptions {
     std::optional<std::string> port;  // a device path to use instead of the classic names
-    // Run the simulated transmitter, sending this protocol, on a pseudo-terminal.
+    // Run the simulated transmitter, sending this protocol, on a pseudo-terminal; or for
+    // Protocol::joystick plug in the simulated radio.
     std::optional<Protocol> simulate;
     bool reset_settings = false;      // forget what earlier runs remembered
     std::optional<std::string> setup_file;  // a servo setup to open at start

@@ -10,13 +10,61 @@
 #include "app/setup_document.h"
 #include "app/window_set.h"
 
+#ifdef VARNET_WITH_JOYSTICK
+#include "app/simulated_radio.h"
+#include "joystick/joysticks.h"
+#endif
+
 #include <QScreen>
 
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
+
+// The joysticks of the program's run, where it reads them, and the simulated radio when
+// one is asked for. Made before the analyser and gone after it: the link may still close
+// a joystick reader as it goes. The radio goes before the joysticks it is plugged into.
+struct JoystickSupport {
+#ifdef VARNET_WITH_JOYSTICK
+    varnet::Joysticks joysticks;
+    std::unique_ptr<varnet::SimulatedRadio> simulated_radio;
+#endif
+};
+
+// The link reads joysticks too, unless the system's support for them did not start: the
+// program then goes on without them, having said why once.
+void offer_joysticks([[maybe_unused]] JoystickSupport& support, [[maybe_unused]] varnet::SerialLink& link) {
+#ifdef VARNET_WITH_JOYSTICK
+    if (const auto& failure = support.joysticks.failure()) {
+        std::cerr << "varnet-analyser: " << *failure << '\n';
+        return;
+    }
+    link.frame_source = &support.joysticks;
+#endif
+}
+
+// Starts what --simulate asks for and makes it the port; a message for a person when it
+// cannot start.
+std::optional<std::string> start_simulation(varnet::Protocol protocol, varnet::Analyser& analyser,
+                                            [[maybe_unused]] JoystickSupport& support) {
+#ifdef VARNET_WITH_JOYSTICK
+    if (protocol == varnet::Protocol::joystick) {
+        auto plugged = varnet::SimulatedRadio::plug_in(support.joysticks);
+        if (const auto* failure = std::get_if<std::string>(&plugged)) return *failure;
+        support.simulated_radio = std::move(std::get<std::unique_ptr<varnet::SimulatedRadio>>(plugged));
+        analyser.link.port_name = support.simulated_radio->port();
+        return std::nullopt;
+    }
+#endif
+    if (auto failure = analyser.simulated_cable.start(protocol)) return failure;
+    analyser.link.port_name = analyser.simulated_cable.port();
+    return std::nullopt;
+}
 
 // The settings store checked, or emptied on request, before the windows take what it
 // remembers; the port remembered unless the command line names one.
@@ -24,7 +72,7 @@ void take_remembered_settings(const varnet::AnalyserOptions& options, varnet::Se
     if (options.reset_settings) varnet::forget_settings();
     for (const QString& warning : varnet::check_settings_store()) std::cerr << warning.toStdString() << '\n';
     if (!options.port && !options.simulate) {
-        if (const auto port = varnet::remembered_port()) link.port_name = *port;
+        if (const auto port = varnet::remembered_port(link.frame_source)) link.port_name = *port;
     }
 }
 
@@ -41,14 +89,15 @@ int main(int argc, char** argv) {
     const varnet::AnalyserOptions& options = *command_line.options;
 
     varnet::AnalyserApplication app(argc, argv);
+    JoystickSupport joysticks;
     varnet::Analyser analyser;
+    offer_joysticks(joysticks, analyser.link);
 
     if (options.simulate) {
-        if (const auto failure = analyser.simulated_cable.start(*options.simulate)) {
+        if (const auto failure = start_simulation(*options.simulate, analyser, joysticks)) {
             std::cerr << "varnet-analyser: " << *failure << '\n';
             return 1;
         }
-        analyser.link.port_name = analyser.simulated_cable.port();
     }
     if (options.port) analyser.link.port_name = *options.port;
     take_remembered_settings(options, analyser.link);

@@ -28,10 +28,11 @@ constexpr int tick_interval_ms = 100;
 // Long enough to be read; the link's line comes back after it.
 constexpr int fallback_message_ms = 10000;
 
-// Where the fix is another port name, the window also says where the names are.
-QString port_failure_text(const OpenFailure& failure) {
+// Where the fix is another serial port's name, the window also says where the names are;
+// a joystick's own message already says what to plug in and choose.
+QString port_failure_text(const OpenFailure& failure, bool serial) {
     QString text = QString::fromStdString(failure.message);
-    if (failure.kind == OpenError::not_found || failure.kind == OpenError::not_serial)
+    if (serial && (failure.kind == OpenError::not_found || failure.kind == OpenError::not_serial))
         text += "\n\nChoose the cable's port in the COMx menu, then press MONITOR again.";
     return text;
 }
@@ -138,7 +139,7 @@ void MonitorController::start_monitor() {
             // The switch is undone: MANUAL mode goes on and another port can be chosen.
             channels_.hide();
             table.frame_wanted = false;
-            messages_.show_message(port_failure_text(*failure), "Serial port");
+            messages_.show_message(port_failure_text(*failure, !is_frame_source_port(analyser_.link)), "Serial port");
             return;
         }
     }
@@ -210,6 +211,7 @@ std::optional<OpenFailure> MonitorController::open_link() {
     if (auto failure = open_port(analyser_.link, analyser_.channels)) return failure;
     const int protocol_channels = traits_of(analyser_.link.protocol).channels;
     channels_.set_channel_count(protocol_channels);
+    emit source_opened(protocol_channels);
     keep_monitored_channel_within(protocol_channels);
     // The rates of a new connection start from its own first bytes, and show at once.
     link_rates_.restart(analyser_.link.health.counters());
@@ -221,13 +223,25 @@ std::optional<OpenFailure> MonitorController::open_link() {
 void MonitorController::show_link() {
     if (analyser_.link.comm_open) return show_link_rates();
     rates_shown_at_ = {};
+    link_label->setText(is_frame_source_port(analyser_.link) ? closed_joystick_text() : closed_port_text());
+}
+
+QString MonitorController::closed_port_text() const {
+    if (waiting_for_cable())
+        return QString("Cable lost, waiting for %1 to come back (MANUAL stops waiting)").arg(port_text());
+    if (cable_lost_) return QString("Cable lost on %1: plug it in again and press MONITOR").arg(port_text());
+    return QString("%1  |  not open  |  %2").arg(port_text(), caption_of(analyser_.link.protocol));
+}
+
+QString MonitorController::closed_joystick_text() const {
+    // A joystick is pulled out rather than a cable lost; while it is awaited in MONITOR
+    // mode, its signal is missing as a silent receiver's is.
     if (waiting_for_cable()) {
-        link_label->setText(QString("Cable lost, waiting for %1 to come back (MANUAL stops waiting)").arg(port_text()));
-    } else if (cable_lost_) {
-        link_label->setText(QString("Cable lost on %1: plug it in again and press MONITOR").arg(port_text()));
-    } else {
-        link_label->setText(QString("%1  |  not open  |  %2").arg(port_text(), caption_of(analyser_.link.protocol)));
+        return QString("%1  |  no signal  |  pulled out, waiting for it to come back (MANUAL stops waiting)")
+            .arg(port_text());
     }
+    if (cable_lost_) return QString("%1  |  pulled out: plug it in again and press MONITOR").arg(port_text());
+    return QString("%1  |  not open").arg(port_text());
 }
 
 void MonitorController::show_link_rates() {
@@ -245,14 +259,26 @@ void MonitorController::show_link_rates() {
     shown_link_ = status;
     shown_quiet_ = quiet_;
     rates_shown_at_ = now;
+    link_label->setText(is_frame_source_port(analyser_.link) ? joystick_rates_text(status, state.status)
+                                                              : port_rates_text(status, state.status));
+}
+
+QString MonitorController::port_rates_text(const LinkStatus& status, const char* state) const {
     const auto rate = [this](double per_second) {
         return QString::fromStdString(format_fixed(per_second, 1, decimal_separator_));
     };
-    link_label->setText(QString("%1  |  %2  |  %3  |  %4 frames/s  |  %5 bytes/s  |  %6 bad frames%7")
-                            .arg(port_text(), state.status, caption_of(analyser_.link.protocol),
-                                 rate(status.frames_per_second), rate(status.bytes_per_second))
-                            .arg(status.bad_frames)
-                            .arg(link_statistics_text(status)));
+    return QString("%1  |  %2  |  %3  |  %4 frames/s  |  %5 bytes/s  |  %6 bad frames%7")
+        .arg(port_text(), state, caption_of(analyser_.link.protocol), rate(status.frames_per_second),
+             rate(status.bytes_per_second))
+        .arg(status.bad_frames)
+        .arg(link_statistics_text(status));
+}
+
+QString MonitorController::joystick_rates_text(const LinkStatus& status, const char* state) const {
+    // Every reading of a joystick is a whole frame: no bytes and no bad frames to count,
+    // and its name already says what format it speaks.
+    return QString("%1  |  %2  |  %3 updates/s")
+        .arg(port_text(), state, QString::fromStdString(format_fixed(status.frames_per_second, 0, decimal_separator_)));
 }
 
 void MonitorController::follow_port_state() {
@@ -288,7 +314,7 @@ void MonitorController::wait_for_lost_cable() {
 void MonitorController::reopen_lost_cable() {
     // Opening is tried only once the device is there again; a device that is there but
     // will not open yet (still being set up by the system) is tried again next time.
-    if (!port_device_present(analyser_.link.port_name) || open_link()) return;
+    if (!link_device_present(analyser_.link) || open_link()) return;
     end_wait_for_cable();
     tick_timer.start();
     show_link();

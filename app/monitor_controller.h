@@ -2,8 +2,9 @@
 #pragma once
 // MANUAL and MONITOR mode: the 100 ms tick that takes the servo from the cable and fills
 // the All-channels window, the link in the main window's status bar, and the wait for a
-// cable that was lost. A child of the main window, and its timers children of its own, so
-// that a search of the main window's children finds them.
+// cable that was lost or a joystick that was pulled out. A child of the main window, and
+// its timers children of its own, so that a search of the main window's children finds
+// them.
 
 #include "platform/serial_port.h"
 #include "serial/channel_table.h"
@@ -66,6 +67,11 @@ public:
     QTimer tick_timer;
     QLabel* link_label = nullptr;
 
+signals:
+    // A port opened whose source carries `channels` channels: the views that offer
+    // channels beside the All-channels window follow.
+    void source_opened(int channels);
+
 private:
     void create_link_status();
     void start_monitor();
@@ -75,6 +81,12 @@ private:
     // Opens the chosen port with the link's rates started over.
     std::optional<OpenFailure> open_link();
     void show_link_rates();
+    // The status bar's line for a serial port and for a joystick: open, with `state`
+    // (live, no signal ...) and the rates; or not open.
+    QString port_rates_text(const LinkStatus& status, const char* state) const;
+    QString joystick_rates_text(const LinkStatus& status, const char* state) const;
+    QString closed_port_text() const;
+    QString closed_joystick_text() const;
     // While a port is open in MANUAL mode a light timer of its own keeps the line
     // current; in MONITOR mode the tick does. With no port open nothing runs.
     void watch_link_in_manual();

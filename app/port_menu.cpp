@@ -42,6 +42,13 @@ QString item_text(const ProtocolItem& item) {
     return QString::fromUtf8(traits_of(item.protocol).caption).insert(item.access_key, '&');
 }
 
+// A device's own name is only text: an ampersand in it is no access key.
+QString menu_text(QString name) { return name.replace('&', "&&"); }
+
+bool is_serial_protocol(Protocol protocol) {
+    return std::ranges::find(serial_protocols, protocol) != serial_protocols.end();
+}
+
 }  // namespace
 
 PortMenu::PortMenu(Analyser& analyser, MainWindow& window, MonitorController& monitor, PortLister& ports,
@@ -61,7 +68,7 @@ PortMenu::PortMenu(Analyser& analyser, MainWindow& window, MonitorController& mo
     // A port remembered from an earlier run carries its mark, and its protocol.
     if (QAction* chosen = port_item(QString::fromStdString(analyser_.link.port_name))) chosen->setChecked(true);
     add_protocol_menu();
-    monitor_.use_protocol(protocol_for(analyser_.link.port_name));
+    monitor_.use_protocol(chosen_port_protocol());
     mark_protocol();
 }
 
@@ -84,8 +91,11 @@ void PortMenu::add_protocol_menu() {
 }
 
 void PortMenu::mark_protocol() {
+    // A joystick's values come in a format of its own, which no serial protocol changes.
+    const bool serial = !is_frame_source_port(analyser_.link);
+    protocol_group_->setEnabled(serial);
     for (QAction* item : protocol_group_->actions()) {
-        if (item->data().toInt() == static_cast<int>(analyser_.link.protocol)) item->setChecked(true);
+        item->setChecked(serial && item->data().toInt() == static_cast<int>(analyser_.link.protocol));
     }
 }
 
@@ -95,9 +105,16 @@ bool PortMenu::is_simulated(const std::string& port) const {
 
 bool PortMenu::is_lasting(const std::string& port) const { return !is_simulated(port) && port != switched_port_; }
 
-Protocol PortMenu::protocol_for(const std::string& port) const {
-    if (is_simulated(port)) return analyser_.simulated_cable.protocol();
-    return remembered_protocol(port).value_or(analyser_.link.protocol);
+Protocol PortMenu::chosen_port_protocol() const {
+    const SerialLink& link = analyser_.link;
+    if (is_simulated(link.port_name)) return analyser_.simulated_cable.protocol();
+    if (is_frame_source_port(link)) return protocol_of_port(link);
+    return remembered_protocol(link.port_name).value_or(serial_protocol_in_use());
+}
+
+Protocol PortMenu::serial_protocol_in_use() const {
+    const Protocol in_use = analyser_.link.protocol;
+    return is_serial_protocol(in_use) ? in_use : Protocol::cable;
 }
 
 void PortMenu::choose_protocol(Protocol protocol) {
@@ -148,12 +165,13 @@ void PortMenu::choose_port(QAction* item) {
     // replay left behind does not look like a lost cable.
     if (leaving_switched) close_port(analyser_.link);
     analyser_.link.port_name = port.toStdString();
-    monitor_.use_protocol(protocol_for(analyser_.link.port_name));
+    monitor_.use_protocol(chosen_port_protocol());
     mark_protocol();
-    // The simulated transmitter's device is new at every run: nothing to remember.
+    // The simulated transmitter's device is new at every run: nothing to remember. A
+    // joystick's format is its own, not a protocol chosen for it.
     if (is_lasting(analyser_.link.port_name)) {
         remember_port(analyser_.link.port_name);
-        remember_protocol(analyser_.link.port_name, analyser_.link.protocol);
+        if (!is_frame_source_port(analyser_.link)) remember_protocol(analyser_.link.port_name, analyser_.link.protocol);
     }
     if (leaving_switched) {
         monitor_.switch_to_port(analyser_.link.port_name, true);
@@ -166,7 +184,7 @@ QString PortMenu::item_port(QAction* item) {
     const QString port = item->property(port_property).toString();
     if (!port.isEmpty()) return port;
     // The simulated transmitter starts when it is chosen.
-    if (const auto failure = analyser_.simulated_cable.start(analyser_.link.protocol)) {
+    if (const auto failure = analyser_.simulated_cable.start(serial_protocol_in_use())) {
         messages_.show_message(QString::fromStdString(*failure), "Serial port");
         return {};
     }
@@ -194,8 +212,9 @@ void PortMenu::list_more_ports() {
     }
     more_port_items_.clear();
 
-    // The ports this computer really has, the device given on the command line, and the
-    // simulated transmitter, so that nobody has to guess a device name.
+    // The ports this computer really has, the joysticks plugged in, the device given on
+    // the command line, and the simulated transmitter, so that nobody has to guess a
+    // device name.
     struct Entry {
         QString port;
         QString caption;
@@ -203,8 +222,13 @@ void PortMenu::list_more_ports() {
     std::vector<Entry> entries;
     for (const PresentPort& present : ports_.present_ports()) {
         const QString description = present.description.isEmpty() ? QString() : " (" + present.description + ")";
-        // A device's own name is only text: an ampersand in it is no access key.
-        entries.push_back({present.location, QString(present.location + description).replace('&', "&&")});
+        entries.push_back({present.location, menu_text(present.location + description)});
+    }
+    if (FrameSource* joysticks = analyser_.link.frame_source) {
+        for (const std::string& port : joysticks->present_ports()) {
+            const QString name = QString::fromStdString(port);
+            entries.push_back({name, menu_text(name)});
+        }
     }
     const QString current = QString::fromStdString(analyser_.link.port_name);
     const QString simulated = QString::fromStdString(analyser_.simulated_cable.port());

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The COMx menu: one radio group for the classic names "COM 1" to "COM 6", the ports this
-// computer has, the command line's device and the simulated transmitter; and one for the
-// protocol the chosen port carries, remembered for each port.
+// computer has, the joysticks plugged in, the command line's device and the simulated
+// transmitter; and one for the protocol the chosen serial port carries, remembered for
+// each port.
 
 #include "serial/protocol.h"
 
@@ -54,9 +55,12 @@ private:
     // Whether `port` means the same device in the next run: not the simulated
     // transmitter, nor a port switched to from outside.
     bool is_lasting(const std::string& port) const;
-    // The protocol `port` carries: the simulated transmitter's own, else the one
-    // remembered for it, else the one in use.
-    Protocol protocol_for(const std::string& port) const;
+    // The protocol the chosen port carries: the simulated transmitter's or a joystick's
+    // own, else the one remembered for it, else the serial protocol in use.
+    Protocol chosen_port_protocol() const;
+    // The protocol in use, or the cable's where a joystick's format is in use, which no
+    // serial port carries.
+    Protocol serial_protocol_in_use() const;
     void restart_simulated_transmitter(Protocol protocol);
 
     Analyser& analyser_;

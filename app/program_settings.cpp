@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_settings.h"
 
+#include "serial/frame_source.h"
+
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -62,10 +64,14 @@ QStringList check_settings_store() {
 
 void forget_settings() { open_store()->clear(); }
 
-std::optional<std::string> remembered_port() {
+std::optional<std::string> remembered_port(FrameSource* frame_source) {
     const QString port = open_store()->value(port_key).toString();
-    if (port.isEmpty() || !port_exists(port)) return std::nullopt;
-    return port.toStdString();
+    if (port.isEmpty()) return std::nullopt;
+    const std::string name = port.toStdString();
+    // A joystick's name is no device file: its source knows whether it is plugged in.
+    const bool present = frame_source && frame_source->names(name) ? frame_source->present(name) : port_exists(port);
+    if (!present) return std::nullopt;
+    return name;
 }
 
 void remember_port(const std::string& port) { open_store()->setValue(port_key, QString::fromStdString(port)); }

@@ -28,8 +28,11 @@ QStringList check_settings_store();
 // Everything remembered, gone (`--reset-settings`).
 void forget_settings();
 
-// The port chosen last, when one was remembered and it still exists.
-std::optional<std::string> remembered_port();
+class FrameSource;
+
+// The port chosen last, when one was remembered and it still exists: for a name of
+// `frame_source` (a joystick; null where the program has none), when it is plugged in.
+std::optional<std::string> remembered_port(FrameSource* frame_source);
 void remember_port(const std::string& port);
 
 // The protocol last chosen for `port`, when one was.

@@ -137,6 +137,10 @@ void WindowSet::connect_window_commands() {
         servo_load->pose_changed();
     });
 
+    // The plot offers the channels of the source opened, as the All-channels window shows them.
+    QObject::connect(monitor, &MonitorController::source_opened, channel_plot.get(),
+                     &ChannelPlotWindow::set_channel_count);
+
     // The Parameters window's Servo menu works on the same setup as the File menu.
     Ui::ParametersWindow& parameter_ui = parameters->ui;
     QObject::connect(parameter_ui.Load1, &QAction::triggered, setup, &SetupDocument::load_setup);

@@ -99,6 +99,9 @@ const std::optional<std::string>& Joysticks::failure() {
     // Radios are read while the program's window does not have the focus, and a window
     // never has it under the command line.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // SDL would otherwise take Ctrl-C and SIGTERM for a quit event that nobody reads, and
+    // the program would no longer end on them.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
         failure_ = "The system's joystick support did not start (" + sdl_error() + "): no joystick can be read.";
         return failure_;

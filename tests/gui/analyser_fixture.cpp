@@ -11,7 +11,14 @@ void AnalyserFixture::SetUp() {
     services.on_message = [this](const QString& text, const QString& caption) { messages << caption + ": " + text; };
     for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, settings_folder.path());
+#ifdef VARNET_WITH_JOYSTICK
+    joysticks = std::make_unique<Joysticks>();
+#endif
     analyser = std::make_unique<Analyser>();
+#ifdef VARNET_WITH_JOYSTICK
+    // As the program: without the system's joystick support it goes on without joysticks.
+    if (!joysticks->failure()) analyser->link.frame_source = joysticks.get();
+#endif
     windows = std::make_unique<WindowSet>(*analyser, ProgramServices{services, services, services});
 }
 

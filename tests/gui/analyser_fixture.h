@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh analyser and its windows for every test, with message boxes recorded instead
-// of shown, file dialogs cancelled, unsaved changes discarded, and a settings store of
-// their own, for tests that drive the real widgets offscreen.
+// of shown, file dialogs cancelled, unsaved changes discarded, a settings store of their
+// own and the system's joysticks, for tests that drive the real widgets offscreen.
 
 #include "analyser/analyser.h"
 #include "app/main_window.h"
@@ -13,6 +13,10 @@
 #include "app/setup_document.h"
 #include "app/window_set.h"
 #include "serial/simulated_transmitter.h"
+
+#ifdef VARNET_WITH_JOYSTICK
+#include "joystick/joysticks.h"
+#endif
 
 #include <QAction>
 #include <QString>
@@ -77,6 +81,11 @@ protected:
     // nothing one test remembers reaches the next.
     QTemporaryDir settings_folder;
     TestServices services;
+#ifdef VARNET_WITH_JOYSTICK
+    // Offered to the analyser's link as the program does, for tests that plug virtual
+    // joysticks in; made before the analyser and gone after it.
+    std::unique_ptr<Joysticks> joysticks;
+#endif
     std::unique_ptr<Analyser> analyser;
     std::unique_ptr<WindowSet> windows;
     std::unique_ptr<SimulatedTransmitter> transmitter;

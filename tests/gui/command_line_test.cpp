@@ -60,6 +60,24 @@ TEST(AnalyserCommandLine, anUnknownSimulatedProtocolIsRefusedNamingTheChoices) {
     }
 }
 
+// The simulated radio is offered only by a program that reads joysticks.
+TEST(AnalyserCommandLine, simulateJoystickOnlyWhereTheProgramReadsJoysticks) {
+    const std::vector<std::string> args{"--simulate", "joystick"};
+    const auto r = parse_analyser_command_line(args);
+    const std::vector<std::string> help_args{"--help"};
+    const std::string help = parse_analyser_command_line(help_args).output;
+#ifdef VARNET_WITH_JOYSTICK
+    ASSERT_TRUE(r.options) << r.error;
+    EXPECT_EQ(r.options->simulate, Protocol::joystick);
+    EXPECT_NE(help.find("with joystick, a simulated radio"), std::string::npos) << help;
+    const std::vector<std::string> unknown{"--simulate=ppm"};
+    EXPECT_NE(parse_analyser_command_line(unknown).error.find("ibus, joystick"), std::string::npos);
+#else
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(help.find("joystick"), std::string::npos) << help;
+#endif
+}
+
 TEST(AnalyserCommandLine, helpAndVersionExitWithoutWindows) {
     for (const char* flag : {"--help", "--version"}) {
         const std::vector<std::string> args{flag};

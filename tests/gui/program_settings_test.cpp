@@ -46,7 +46,7 @@ TEST_F(ProgramSettings, aRememberedPortIsChosenOnlyWhileItExists) {
         SCOPED_TRACE(port_case.name);
         forget_settings();
         if (port_case.remembered) remember_port(*port_case.remembered);
-        EXPECT_EQ(remembered_port(), port_case.chosen);
+        EXPECT_EQ(remembered_port(analyser->link.frame_source), port_case.chosen);
     }
 }
 
@@ -128,7 +128,7 @@ TEST_F(ProgramSettings, forgettingClearsEverythingRemembered) {
     remember_channel(4);
     remember_place(main_window());
     forget_settings();
-    EXPECT_EQ(remembered_port(), std::nullopt);
+    EXPECT_EQ(remembered_port(nullptr), std::nullopt);
     EXPECT_EQ(recent_setups(), QStringList{});
     EXPECT_EQ(remembered_channel(), std::nullopt);
     EXPECT_EQ(remembered_place(main_window()), std::nullopt);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <thread>
 
@@ -160,6 +161,16 @@ TEST(JoystickSource, twoJoysticksOfOneNameAreTwoPortsReadAtOnce) {
     ASSERT_FALSE(open_port(one.link, one.table));
     ASSERT_FALSE(open_port(two.link, two.table));
     EXPECT_TRUE(eventually([&] { return one.percent(0) == 100.0 && two.percent(0) == -100.0; }));
+}
+
+// A program that reads joysticks still ends on Ctrl-C and on a request to terminate.
+TEST(JoystickSource, theProgramKeepsItsOwnSignals) {
+    Joysticks joysticks;
+    ASSERT_FALSE(joysticks.failure()) << *joysticks.failure();
+    for (const int signal : {SIGINT, SIGTERM}) {
+        // Puts the default back, and says what was there.
+        EXPECT_EQ(std::signal(signal, SIG_DFL), SIG_DFL) << "signal " << signal;
+    }
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ void MonitorController::start_monitor() {
             // The switch is undone: MANUAL mode goes on and another port can be chosen.
             channels_.hide();
             table.frame_wanted = false;
-            messages_.show_message(port_failure_text(*failure, !is_frame_source_port(analyser_.link)), "Serial port");
+            say_open_failure(*failure);
             return;
         }
     }
@@ -329,6 +329,11 @@ std::optional<OpenFailure> MonitorController::open_chosen_port() {
     return std::nullopt;
 }
 
+void MonitorController::say_open_failure(const OpenFailure& failure) {
+    const bool serial = !is_frame_source_port(analyser_.link);
+    messages_.show_message(port_failure_text(failure, serial), serial ? "Serial port" : "Joystick");
+}
+
 void MonitorController::switch_to_port(const std::string& port, bool reopen) {
     analyser_.link.port_name = port;
     cable_lost_ = false;
@@ -338,8 +343,7 @@ void MonitorController::switch_to_port(const std::string& port, bool reopen) {
         stop_monitor();
         start_monitor();
     } else if (reopen) {
-        if (const auto failure = open_link())
-            messages_.show_message(QString::fromStdString(failure->message), "Serial port");
+        if (const auto failure = open_link()) say_open_failure(*failure);
         follow_port_state();
     }
     show_link();

@@ -78,6 +78,8 @@ private:
     void stop_monitor();
     void show_channels(const ChannelValues& raw, ChannelScale scale);
     void keep_monitored_channel_within(int count);
+    // A message box on a port or joystick that did not open, captioned for which it is.
+    void say_open_failure(const OpenFailure& failure);
     // Opens the chosen port with the link's rates started over.
     std::optional<OpenFailure> open_link();
     void show_link_rates();

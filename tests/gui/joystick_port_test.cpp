@@ -167,6 +167,13 @@ TEST_F(JoystickPort, pulledOutInManualIsSaidAtOnceAndNothingIsAwaited) {
     EXPECT_EQ(status_text(), "Joystick: Test radio  |  pulled out: plug it in again and press MONITOR");
     EXPECT_FALSE(windows->monitor->waiting_for_cable());
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+
+    // MONITOR while it is still out says what to do, under the joystick's own caption.
+    press_mode_button();
+    EXPECT_FALSE(analyser->monitoring);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().startsWith("Joystick: Joystick: Test radio is not plugged in. Plug it in"))
+        << messages.front().toStdString();
 }
 
 TEST_F(JoystickPort, twoJoysticksOfOneNameAreTwoItemsEachReadingItsOwn) {

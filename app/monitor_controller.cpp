@@ -329,9 +329,11 @@ std::optional<OpenFailure> MonitorController::open_chosen_port() {
     return std::nullopt;
 }
 
+QString port_caption(const SerialLink& link) { return is_frame_source_port(link) ? "Joystick" : "Serial port"; }
+
 void MonitorController::say_open_failure(const OpenFailure& failure) {
-    const bool serial = !is_frame_source_port(analyser_.link);
-    messages_.show_message(port_failure_text(failure, serial), serial ? "Serial port" : "Joystick");
+    messages_.show_message(port_failure_text(failure, !is_frame_source_port(analyser_.link)),
+                           port_caption(analyser_.link));
 }
 
 void MonitorController::switch_to_port(const std::string& port, bool reopen) {

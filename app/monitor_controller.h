@@ -24,6 +24,11 @@ namespace varnet {
 
 class Analyser;
 class MessageSink;
+struct SerialLink;
+
+// What a message box about the chosen port is captioned: "Joystick" for a joystick,
+// "Serial port" for the rest.
+QString port_caption(const SerialLink& link);
 
 class MonitorController : public QObject {
     Q_OBJECT

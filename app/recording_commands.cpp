@@ -142,9 +142,11 @@ void RecordingCommands::start_recording() {
 bool RecordingCommands::open_port_for_recording() {
     const auto failure = monitor_.open_chosen_port();
     if (failure) {
-        messages_.show_message(QString::fromStdString(failure->message) +
-                        "\n\nChoose the cable's port in the COMx menu, then choose Record channels again.",
-                    "Serial port");
+        // A joystick's own message already says what to plug in and choose.
+        QString text = QString::fromStdString(failure->message);
+        if (!is_frame_source_port(analyser_.link))
+            text += "\n\nChoose the cable's port in the COMx menu, then choose Record channels again.";
+        messages_.show_message(text, port_caption(analyser_.link));
     }
     return !failure;
 }

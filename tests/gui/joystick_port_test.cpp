@@ -14,6 +14,7 @@
 
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSettings>
@@ -174,6 +175,15 @@ TEST_F(JoystickPort, pulledOutInManualIsSaidAtOnceAndNothingIsAwaited) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.front().startsWith("Joystick: Joystick: Test radio is not plugged in. Plug it in"))
         << messages.front().toStdString();
+
+    // So does a recording, with no word of a cable's port.
+    services.answer_file = [this](FileDialogKind, const QString&) { return settings_folder.filePath("sticks.csv"); };
+    main_window().findChild<QAction*>("RecordChannels1")->trigger();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages.back().startsWith("Joystick: Joystick: Test radio is not plugged in. Plug it in"))
+        << messages.back().toStdString();
+    EXPECT_FALSE(messages.back().contains("cable")) << messages.back().toStdString();
+    EXPECT_FALSE(QFile::exists(settings_folder.filePath("sticks.csv")));
 }
 
 TEST_F(JoystickPort, twoJoysticksOfOneNameAreTwoItemsEachReadingItsOwn) {

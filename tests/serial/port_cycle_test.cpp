@@ -74,7 +74,9 @@ TEST_F(PortCycle, twoHundredOpensAndClosesLeaveNoDescriptorOrThreadBehind) {
     EXPECT_EQ(open_descriptors(), descriptors_before);
     // A joined thread may linger in the task list for a moment while the system
     // finishes its exit, so this waits for the count to settle instead of reading it once.
-    EXPECT_TRUE(eventually([&] { return running_threads() == threads_before; }))
+    // The count before may itself hold the first cycle's reader on its way out, so it is
+    // an upper bound: a reader left behind by any cycle would stand above it.
+    EXPECT_TRUE(eventually([&] { return running_threads() <= threads_before; }))
         << running_threads() << " threads, " << threads_before << " before the counted cycles";
     ::close(keeper);
     // With its last reader gone, the transmitter ends on its own.

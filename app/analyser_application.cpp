@@ -9,7 +9,8 @@ bool AnalyserApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        messages_.show_message(QString::fromLocal8Bit(error.what()), "Varnet signal analyser");
+        messages_.show_message(QString::fromLocal8Bit(error.what()),
+                               QCoreApplication::translate("AnalyserApplication", "Varnet signal analyser"));
     }
     return false;
 }

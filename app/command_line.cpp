@@ -17,7 +17,8 @@ constexpr bool joysticks_offered = false;
 #endif
 
 constexpr const char* usage_head =
-    "usage: varnet-analyser [--port DEVICE] [--simulate [PROTOCOL]] [--reset-settings] [FILE.vservo]\n"
+    "usage: varnet-analyser [--port DEVICE] [--simulate [PROTOCOL]] [--language fr|en] [--reset-settings]\n"
+    "                       [FILE.vservo]\n"
     "\n"
     "The Varnet signal analyser: shows the channels of an RC transmitter cable and\n"
     "simulates the servo linkage that one channel drives.\n"
@@ -35,9 +36,12 @@ constexpr const char* joystick_usage =
     "                 8 sticks moving the same way and two of its switches flicking;\n";
 constexpr const char* usage_tail =
     "                 press MONITOR to start reading them and MANUAL to stop\n"
+    "  --language fr|en  the windows in French or in English for this run, whatever\n"
+    "                 was chosen last in the Language menu (without it, that choice, or\n"
+    "                 at the first start the system's language)\n"
     "  --reset-settings  forget what earlier runs remembered: the port and the protocol\n"
-    "                 of each port, the recent servo setups, the monitored channel and\n"
-    "                 the places of the windows\n"
+    "                 of each port, the recent servo setups, the monitored channel, the\n"
+    "                 language and the places of the windows\n"
     "  FILE.vservo    a servo setup to open at start\n"
     "  --help         show this text\n"
     "  --version      show the version\n";
@@ -92,6 +96,11 @@ CommandLineResult parse_analyser_command_line(std::span<const std::string> args)
             if (auto refusal = take_simulated_protocol(protocol, options)) return *refusal;
         } else if (after_simulate && !name.starts_with("-") && !is_setup_file(name)) {
             if (auto refusal = take_simulated_protocol(name, options)) return *refusal;
+        } else if (name == "--language") {
+            const auto code = reader.value();
+            options.language = language_named(code.value_or(""));
+            if (!options.language)
+                return refuse("option --language: '" + code.value_or("") + "' is not one of " + language_codes());
         } else if (name == "--reset-settings") {
             options.reset_settings = true;
         } else if (is_setup_file(name)) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop program's command line:
-// `varnet-analyser [--port DEVICE] [--simulate[=PROTOCOL]] [--reset-settings] [FILE.vservo]`;
+// `varnet-analyser [--port DEVICE] [--simulate[=PROTOCOL]] [--language fr|en] [--reset-settings] [FILE.vservo]`;
 // PROTOCOL is also `joystick` where the program reads joysticks.
 
+#include "app/language.h"
 #include "serial/protocol.h"
 
 #include <optional>
@@ -18,6 +19,7 @@ struct AnalyserOptions {
     // Protocol::joystick plug in the simulated radio.
     std::optional<Protocol> simulate;
     bool reset_settings = false;      // forget what earlier runs remembered
+    std::optional<Language> language;  // the windows' language for this run, over the one remembered
     std::optional<std::string> setup_file;  // a servo setup to open at start
 };
 

@@ -5,6 +5,7 @@
 #include "analyser/analyser.h"
 #include "app/analyser_application.h"
 #include "app/command_line.h"
+#include "app/languages.h"
 #include "app/main_window.h"
 #include "app/program_settings.h"
 #include "app/setup_document.h"
@@ -15,6 +16,7 @@
 #include "joystick/joysticks.h"
 #endif
 
+#include <QLocale>
 #include <QScreen>
 
 #include <iostream>
@@ -101,11 +103,14 @@ int main(int argc, char** argv) {
     }
     if (options.port) analyser.link.port_name = *options.port;
     take_remembered_settings(options, analyser.link);
+    // Before the windows are made, so that they are made in it.
+    varnet::Languages languages;
+    languages.choose(varnet::start_language(options.language, varnet::remembered_language(), QLocale::system()));
 
     varnet::MessageBoxes messages;
     varnet::FileDialogs files;
     varnet::SystemPorts ports;
-    varnet::WindowSet windows(analyser, {messages, files, ports});
+    varnet::WindowSet windows(analyser, {messages, files, ports}, languages);
     MainWindow& window = *windows.main;
     if (const QScreen* screen = window.screen()) windows.place_main_window(screen->availableGeometry());
     window.show();

@@ -8,16 +8,11 @@
 #include "widgets/forms.h"
 #include "widgets/message_box.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QLocale>
 
 using namespace varnet;
-
-namespace {
-
-constexpr const char* not_yet = "To be developped";
-
-}  // namespace
 
 MainWindow::MainWindow(Analyser& analyser, FormPrinter& printer, MessageSink& messages, QWidget* parent)
     : QMainWindow(parent),
@@ -40,8 +35,10 @@ void MainWindow::connect_controls() {
     connect(ui.PrinterSetup1, &QAction::triggered, this, &MainWindow::choose_printer);
     connect(ui.Print1, &QAction::triggered, this, &MainWindow::print_main_window);
     connect(ui.Quit1, &QAction::triggered, this, &MainWindow::quit);
-    connect(ui.F1, &QAction::triggered, this, &MainWindow::choose_french);
-    connect(ui.E1, &QAction::triggered, this, &MainWindow::choose_english);
+    auto* languages = new QActionGroup(this);
+    for (QAction* item : {ui.F1, ui.E1}) languages->addAction(item);
+    connect(ui.F1, &QAction::triggered, this, [this] { emit language_asked(Language::french); });
+    connect(ui.E1, &QAction::triggered, this, [this] { emit language_asked(Language::english); });
     connect(ui.About2, &QAction::triggered, this, &MainWindow::show_about);
     connect(ui.Contact1, &QAction::triggered, this, &MainWindow::show_contact);
     // Both pictures are in this window, so on the same screen: the first to tell resizes
@@ -70,6 +67,18 @@ void MainWindow::on_activated() {
 bool MainWindow::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) on_activated();
     return QMainWindow::event(e);
+}
+
+void MainWindow::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::LanguageChange) retranslate();
+    QMainWindow::changeEvent(e);
+}
+
+void MainWindow::retranslate() {
+    ui.retranslateUi(this);
+    fit_auto_size_labels(*this);
+    show_mode(monitoring_);
+    emit retranslated();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
@@ -143,6 +152,7 @@ void MainWindow::show_reading(Reading reading, double value) {
 }
 
 void MainWindow::show_mode(bool monitoring) {
+    monitoring_ = monitoring;
     ui.MonManB->setText(monitoring ? "MANUAL" : "MONITOR");
     for (QWidget* manual : {static_cast<QWidget*>(ui.SB_servoman), static_cast<QWidget*>(ui.PercentB),
                             static_cast<QWidget*>(ui.GeomB), static_cast<QWidget*>(ui.RedrawB)}) {
@@ -174,22 +184,16 @@ void MainWindow::print_main_window() { printer_.print_window(*this); }
 // handler give an open port its settings back and release it.
 void MainWindow::quit() { close(); }
 
-void MainWindow::choose_french() { answer_language_placeholder(); }
-void MainWindow::choose_english() { answer_language_placeholder(); }
-
-void MainWindow::answer_language_placeholder() {
-    // Only English exists for now: the marks stay as they were, "E" checked.
-    ui.F1->setChecked(false);
-    ui.E1->setChecked(true);
-    messages_.show_message(not_yet, " ");
+void MainWindow::show_language(Language language) {
+    (language == Language::french ? ui.F1 : ui.E1)->setChecked(true);
 }
 
 void MainWindow::show_about() {
-    messages_.show_message(QString(VARNET_NOTICE) +
-                               "\n This program receives PCM coded data from a RC sender"
-                               "\n  thru a special cable, and displays servos movements"
-                               "\n and control surfaces geometry",
-                           "Varnet signal analyser V " VARNET_VERSION);
+    messages_.show_message(QString(VARNET_NOTICE) + "\n" +
+                               tr(" This program receives PCM coded data from a RC sender\n"
+                                  "  thru a special cable, and displays servos movements\n"
+                                  " and control surfaces geometry"),
+                           tr("Varnet signal analyser V %1").arg(VARNET_VERSION));
 }
 
-void MainWindow::show_contact() { messages_.show_message(VARNET_CONTACT, "Contact"); }
+void MainWindow::show_contact() { messages_.show_message(VARNET_CONTACT, tr("Contact")); }

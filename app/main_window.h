@@ -5,6 +5,7 @@
 // draws it. Its mode, menus and files are run by the controllers that the window set
 // gives it (MonitorController, PortMenu, SetupDocument, RecordingCommands).
 
+#include "app/language.h"
 #include "model/linkage_readings.h"
 #include "ui_main_window.h"
 #include "widgets/readout_label.h"
@@ -47,8 +48,8 @@ public:
     void choose_printer();
     void print_main_window();
     void quit();
-    void choose_french();
-    void choose_english();
+    // The check mark of the Language menu on `language`.
+    void show_language(varnet::Language language);
     void show_about();
     void show_contact();
 
@@ -66,9 +67,15 @@ signals:
     void activated();
     // A rest pose was laid out for the parameters: at start and at each geometry rebuild.
     void rest_pose_laid_out();
+    // F or E in the Language menu.
+    void language_asked(varnet::Language language);
+    // The window's texts are in the language just chosen: whoever set texts of their own
+    // into it (its title, status bar, menus built at run time) sets them again.
+    void retranslated();
 
 protected:
     bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -80,11 +87,12 @@ private:
     void lay_out_rest_pose();
     void solve_and_show();
     void show_reading(varnet::Reading reading, double value);
-    void answer_language_placeholder();
+    void retranslate();
 
     varnet::Analyser& analyser_;
     varnet::FormPrinter& printer_;
     varnet::MessageSink& messages_;
     std::function<bool()> may_close_;
-    std::string decimal_separator_;  // the system's, for every read-out
+    std::string decimal_separator_;  // the system's, for every read-out, whatever the language
+    bool monitoring_ = false;
 };

@@ -33,27 +33,27 @@ constexpr int fallback_message_ms = 10000;
 QString port_failure_text(const OpenFailure& failure, bool serial) {
     QString text = QString::fromStdString(failure.message);
     if (serial && (failure.kind == OpenError::not_found || failure.kind == OpenError::not_serial))
-        text += "\n\nChoose the cable's port in the COMx menu, then press MONITOR again.";
+        text += MonitorController::tr("\n\nChoose the cable's port in the COMx menu, then press MONITOR again.");
     return text;
 }
 
 // The signal's state in the status bar's words and as the All-channels banner: a source
 // silent on purpose (see MonitorController::Quiet) is told apart from a failing cable.
 struct SignalState {
-    const char* status;
+    QString status;
     AllChannelsWindow::Banner banner;
 };
 
 SignalState signal_state_of(const LinkStatus& link, MonitorController::Quiet quiet) {
     using Banner = AllChannelsWindow::Banner;
-    if (link.failsafe) return {"failsafe", Banner::failsafe};
-    if (link.live) return {"live", Banner::none};
+    if (link.failsafe) return {MonitorController::tr("failsafe"), Banner::failsafe};
+    if (link.live) return {MonitorController::tr("live"), Banner::none};
     switch (quiet) {
-    case MonitorController::Quiet::paused: return {"paused", Banner::paused};
-    case MonitorController::Quiet::ended: return {"ended", Banner::ended};
+    case MonitorController::Quiet::paused: return {MonitorController::tr("paused"), Banner::paused};
+    case MonitorController::Quiet::ended: return {MonitorController::tr("ended"), Banner::ended};
     case MonitorController::Quiet::no: break;
     }
-    return {"no signal", Banner::no_signal};
+    return {MonitorController::tr("no signal"), Banner::no_signal};
 }
 
 QString caption_of(Protocol protocol) { return QString::fromUtf8(traits_of(protocol).caption); }
@@ -81,12 +81,17 @@ MonitorController::MonitorController(Analyser& analyser, MainWindow& window, All
     connect(&tick_timer, &QTimer::timeout, this, &MonitorController::on_tick);
     connect(window_.ui.MonManB, &QPushButton::clicked, this, &MonitorController::toggle_monitor);
     connect(&window_, &MainWindow::activated, this, &MonitorController::show_link);
+    // The status bar's line at once in the language just chosen, not at the next rates.
+    connect(&window_, &MainWindow::retranslated, this, [this] {
+        rates_shown_at_ = {};
+        show_link();
+    });
     create_link_status();
 }
 
 QString MonitorController::port_text() const {
     const std::string& port = analyser_.link.port_name;
-    if (!port.empty() && port == analyser_.simulated_cable.port()) return simulated_transmitter_name;
+    if (!port.empty() && port == analyser_.simulated_cable.port()) return tr("Simulated transmitter");
     return !port.empty() && port == named_port_ ? port_caption_ : QString::fromStdString(port);
 }
 
@@ -107,7 +112,7 @@ void MonitorController::keep_monitored_channel_within(int count) {
     analyser_.choose_monitored_channel(1);
     channels_.show_monitored_channel();
     window_.statusBar()->showMessage(
-        QString("%1 carries no channel %2: the servo follows channel 1 now; choose another in the All-channels window")
+        tr("%1 carries no channel %2: the servo follows channel 1 now; choose another in the All-channels window")
             .arg(caption_of(analyser_.link.protocol))
             .arg(channel),
         fallback_message_ms);
@@ -228,20 +233,20 @@ void MonitorController::show_link() {
 
 QString MonitorController::closed_port_text() const {
     if (waiting_for_cable())
-        return QString("Cable lost, waiting for %1 to come back (MANUAL stops waiting)").arg(port_text());
-    if (cable_lost_) return QString("Cable lost on %1: plug it in again and press MONITOR").arg(port_text());
-    return QString("%1  |  not open  |  %2").arg(port_text(), caption_of(analyser_.link.protocol));
+        return tr("Cable lost, waiting for %1 to come back (MANUAL stops waiting)").arg(port_text());
+    if (cable_lost_) return tr("Cable lost on %1: plug it in again and press MONITOR").arg(port_text());
+    return tr("%1  |  not open  |  %2").arg(port_text(), caption_of(analyser_.link.protocol));
 }
 
 QString MonitorController::closed_joystick_text() const {
     // A joystick is pulled out rather than a cable lost; while it is awaited in MONITOR
     // mode, its signal is missing as a silent receiver's is.
     if (waiting_for_cable()) {
-        return QString("%1  |  no signal  |  pulled out, waiting for it to come back (MANUAL stops waiting)")
+        return tr("%1  |  no signal  |  pulled out, waiting for it to come back (MANUAL stops waiting)")
             .arg(port_text());
     }
-    if (cable_lost_) return QString("%1  |  pulled out: plug it in again and press MONITOR").arg(port_text());
-    return QString("%1  |  not open").arg(port_text());
+    if (cable_lost_) return tr("%1  |  pulled out: plug it in again and press MONITOR").arg(port_text());
+    return tr("%1  |  not open").arg(port_text());
 }
 
 void MonitorController::show_link_rates() {
@@ -263,21 +268,21 @@ void MonitorController::show_link_rates() {
                                                               : port_rates_text(status, state.status));
 }
 
-QString MonitorController::port_rates_text(const LinkStatus& status, const char* state) const {
+QString MonitorController::port_rates_text(const LinkStatus& status, const QString& state) const {
     const auto rate = [this](double per_second) {
         return QString::fromStdString(format_fixed(per_second, 1, decimal_separator_));
     };
-    return QString("%1  |  %2  |  %3  |  %4 frames/s  |  %5 bytes/s  |  %6 bad frames%7")
+    return tr("%1  |  %2  |  %3  |  %4 frames/s  |  %5 bytes/s  |  %6 bad frames%7")
         .arg(port_text(), state, caption_of(analyser_.link.protocol), rate(status.frames_per_second),
              rate(status.bytes_per_second))
         .arg(status.bad_frames)
         .arg(link_statistics_text(status));
 }
 
-QString MonitorController::joystick_rates_text(const LinkStatus& status, const char* state) const {
+QString MonitorController::joystick_rates_text(const LinkStatus& status, const QString& state) const {
     // Every reading of a joystick is a whole frame: no bytes and no bad frames to count,
     // and its name already says what format it speaks.
-    return QString("%1  |  %2  |  %3 updates/s")
+    return tr("%1  |  %2  |  %3 updates/s")
         .arg(port_text(), state, QString::fromStdString(format_fixed(status.frames_per_second, 0, decimal_separator_)));
 }
 
@@ -329,7 +334,9 @@ std::optional<OpenFailure> MonitorController::open_chosen_port() {
     return std::nullopt;
 }
 
-QString port_caption(const SerialLink& link) { return is_frame_source_port(link) ? "Joystick" : "Serial port"; }
+QString port_caption(const SerialLink& link) {
+    return is_frame_source_port(link) ? MonitorController::tr("Joystick") : MonitorController::tr("Serial port");
+}
 
 void MonitorController::say_open_failure(const OpenFailure& failure) {
     messages_.show_message(port_failure_text(failure, !is_frame_source_port(analyser_.link)),

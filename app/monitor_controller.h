@@ -90,8 +90,8 @@ private:
     void show_link_rates();
     // The status bar's line for a serial port and for a joystick: open, with `state`
     // (live, no signal ...) and the rates; or not open.
-    QString port_rates_text(const LinkStatus& status, const char* state) const;
-    QString joystick_rates_text(const LinkStatus& status, const char* state) const;
+    QString port_rates_text(const LinkStatus& status, const QString& state) const;
+    QString joystick_rates_text(const LinkStatus& status, const QString& state) const;
     QString closed_port_text() const;
     QString closed_joystick_text() const;
     // While a port is open in MANUAL mode a light timer of its own keeps the line

@@ -19,8 +19,6 @@ namespace varnet {
 
 namespace {
 
-constexpr const char* simulated_transmitter_item = "&Simulated transmitter";
-
 // The dynamic part of the COMx menu remembers the port each item stands for.
 constexpr const char* port_property = "portName";
 
@@ -75,8 +73,10 @@ PortMenu::PortMenu(Analyser& analyser, MainWindow& window, MonitorController& mo
 void PortMenu::add_protocol_menu() {
     QMenu& menu = *window_.ui.COMN1;
     menu.addSeparator();
-    QMenu* protocols = menu.addMenu("&Protocol");
+    QMenu* protocols = menu.addMenu(tr("&Protocol"));
     protocols->setObjectName("Protocol1");
+    // The menu's other items are made anew each time it opens, in the language of the moment.
+    connect(&window_, &MainWindow::retranslated, protocols, [protocols] { protocols->setTitle(tr("&Protocol")); });
     protocol_group_ = new QActionGroup(protocols);
     for (const ProtocolItem& entry : protocol_items) {
         QAction* item = protocols->addAction(item_text(entry));
@@ -138,7 +138,7 @@ void PortMenu::restart_simulated_transmitter(Protocol protocol) {
     // Its item stands for the new device, or, when it could not start, for starting it.
     const std::string port = analyser_.simulated_cable.port();
     if (item) item->setProperty(port_property, QString::fromStdString(port));
-    if (failure) return messages_.show_message(QString::fromStdString(*failure), "Serial port");
+    if (failure) return messages_.show_message(QString::fromStdString(*failure), MonitorController::tr("Serial port"));
     analyser_.link.port_name = port;
 }
 
@@ -154,7 +154,7 @@ void PortMenu::choose_port(QAction* item) {
     if (analyser_.link.comm_open && !leaving_switched) {
         // The port in use keeps its mark: only the start of the program may change it.
         keep_mark_on_current_port();
-        messages_.show_message("Comm open", "Select COM at begin");
+        messages_.show_message(tr("Comm open"), tr("Select COM at begin"));
         return;
     }
     const QString port = item_port(item);
@@ -185,7 +185,7 @@ QString PortMenu::item_port(QAction* item) {
     if (!port.isEmpty()) return port;
     // The simulated transmitter starts when it is chosen.
     if (const auto failure = analyser_.simulated_cable.start(serial_protocol_in_use())) {
-        messages_.show_message(QString::fromStdString(*failure), "Serial port");
+        messages_.show_message(QString::fromStdString(*failure), MonitorController::tr("Serial port"));
         return {};
     }
     const QString simulated = QString::fromStdString(analyser_.simulated_cable.port());
@@ -236,7 +236,7 @@ void PortMenu::list_more_ports() {
                                 std::any_of(entries.begin(), entries.end(),
                                             [&](const Entry& e) { return e.port == current; });
     if (!current_listed) entries.push_back({current, current});
-    entries.push_back({simulated, simulated_transmitter_item});
+    entries.push_back({simulated, tr("&Simulated transmitter")});
 
     // Under the classic ports, above what the menu offers besides ports.
     QMenu& menu = *window_.ui.COMN1;

@@ -21,6 +21,7 @@ constexpr const char* port_key = "port";
 constexpr const char* protocols_group = "portProtocols/";
 constexpr const char* recent_key = "recentSetups";
 constexpr const char* channel_key = "monitoredChannel";
+constexpr const char* language_key = "language";
 constexpr const char* places_group = "windowPlaces/";
 
 // The names fix where the store lies; they do not depend on the application object,
@@ -113,6 +114,15 @@ std::optional<int> remembered_channel() {
 }
 
 void remember_channel(int channel) { open_store()->setValue(channel_key, channel); }
+
+std::optional<Language> remembered_language() {
+    return language_named(open_store()->value(language_key).toString().toStdString());
+}
+
+void remember_language(Language language) {
+    const std::string_view code = language_code(language);
+    open_store()->setValue(language_key, QString::fromLatin1(code.data(), static_cast<qsizetype>(code.size())));
+}
 
 std::optional<QPoint> remembered_place(const QWidget& window) {
     const QVariant place = open_store()->value(place_key(window));

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program remembers between runs, in the platform's settings store: the last
-// port chosen, the protocol of each port, the recent setups, the monitored channel and
-// the places of the windows.
+// port chosen, the protocol of each port, the recent setups, the monitored channel, the
+// language of the windows and the places of the windows.
 // A damaged store costs the user these memories, never the start of the program.
 
+#include "app/language.h"
 #include "serial/protocol.h"
 
 #include <QPoint>
@@ -46,6 +47,10 @@ void forget_recent_setup(const QString& file);
 
 std::optional<int> remembered_channel();
 void remember_channel(int channel);
+
+// The language last chosen in the Language menu, when one was.
+std::optional<Language> remembered_language();
+void remember_language(Language language);
 
 // Where the inside of `window` stood when it was last hidden or the program ended,
 // keyed by the window's object name.

@@ -27,7 +27,6 @@ namespace varnet {
 
 namespace {
 
-constexpr const char* record_caption = "Record channels";
 // The count moves visibly while frames come in, at no cost worth measuring.
 constexpr int status_interval_ms = 250;
 // Long enough to read where the recording went, or to copy it.
@@ -85,18 +84,34 @@ RecordingCommands::RecordingCommands(Analyser& analyser, MainWindow& window, Mon
 
 #ifndef _WIN32
     window_.ui.COMN1->addSeparator();
-    QAction* replay_item = window_.ui.COMN1->addAction("&Replay a recording…");
-    replay_item->setObjectName("ReplayRecording1");
+    replay_item_ = window_.ui.COMN1->addAction(QString());
+    replay_item_->setObjectName("ReplayRecording1");
 #endif
 
-    QAction* plot_item = window_.ui.View1->addAction("C&hannel plot", &plot, &ChannelPlotWindow::show_plot);
-    plot_item->setObjectName("ChannelPlot1");
+    plot_item_ = window_.ui.View1->addAction(QString(), &plot, &ChannelPlotWindow::show_plot);
+    plot_item_->setObjectName("ChannelPlot1");
+    name_items();
+    connect(&window_, &MainWindow::retranslated, this, &RecordingCommands::retranslate);
 #ifndef _WIN32
     // After the Channel plot's item, so that View > Replay comes below it.
     replay_ = new ReplaySource(analyser_, window_, monitor_, ports, files_, messages_);
-    connect(replay_item, &QAction::triggered, replay_, &ReplaySource::choose_recording);
+    connect(replay_item_, &QAction::triggered, replay_, &ReplaySource::choose_recording);
 #endif
 }
+
+void RecordingCommands::name_items() {
+    if (replay_item_) replay_item_->setText(tr("&Replay a recording…"));
+    plot_item_->setText(tr("C&hannel plot"));
+    show_item_state();
+}
+
+void RecordingCommands::retranslate() {
+    name_items();
+    if (recording()) return show_recording();
+    if (saved_note_timer_.isActive()) show_saved_note();
+}
+
+QString RecordingCommands::record_caption() { return tr("Record channels"); }
 
 RecordingCommands::~RecordingCommands() { end(); }
 
@@ -116,18 +131,20 @@ void RecordingCommands::toggle_recording() {
 }
 
 void RecordingCommands::start_recording() {
-    const QString file = files_.choose_file(FileDialogKind::save, &window_, record_caption,
-                                            "Recordings (*.csv);;All files (*)", default_recording_file());
+    const QString file = files_.choose_file(FileDialogKind::save, &window_, record_caption(),
+                                            recordings_filter(), default_recording_file());
     if (file.isEmpty() || !open_port_for_recording()) return;
     auto created = RecordingOutput::create(file.toStdString());
     if (const auto* failure = std::get_if<std::string>(&created)) {
-        messages_.show_message(QString::fromStdString(*failure) + ". Choose another file or folder.", record_caption);
+        messages_.show_message(QString::fromStdString(*failure) + tr(". Choose another file or folder."),
+                               record_caption());
         return;
     }
     auto recorder = std::make_unique<Recorder>(std::get<RecordingOutput>(std::move(created)));
     if (const auto failure = recorder->start(analyser_.link.frame_sinks[recorder_sink],
                                              {analyser_.link.port_name, utc_timestamp(), analyser_.link.protocol})) {
-        messages_.show_message(QString::fromStdString(*failure) + ". Choose another file or folder.", record_caption);
+        messages_.show_message(QString::fromStdString(*failure) + tr(". Choose another file or folder."),
+                               record_caption());
         return;
     }
     recorder_ = std::move(recorder);
@@ -145,7 +162,7 @@ bool RecordingCommands::open_port_for_recording() {
         // A joystick's own message already says what to plug in and choose.
         QString text = QString::fromStdString(failure->message);
         if (!is_frame_source_port(analyser_.link))
-            text += "\n\nChoose the cable's port in the COMx menu, then choose Record channels again.";
+            text += tr("\n\nChoose the cable's port in the COMx menu, then choose Record channels again.");
         messages_.show_message(text, port_caption(analyser_.link));
     }
     return !failure;
@@ -159,28 +176,32 @@ void RecordingCommands::stop_recording() {
     show_item_state();
     if (status.failure) return status_label_->hide();
     // Where the recording went stays in view for a while.
-    status_label_->setText(
-        QString("Recorded %1 frames in %2").arg(status.frames_written).arg(QDir::toNativeSeparators(file_)));
+    saved_frames_ = status.frames_written;
+    show_saved_note();
     saved_note_timer_.start();
+}
+
+void RecordingCommands::show_saved_note() {
+    status_label_->setText(tr("Recorded %1 frames in %2").arg(saved_frames_).arg(QDir::toNativeSeparators(file_)));
 }
 
 void RecordingCommands::show_recording() {
     const RecorderStatus status = recorder_->status();
     if (status.failure) {
         stop_recording();
-        messages_.show_message(QString::fromStdString(*status.failure), record_caption);
+        messages_.show_message(QString::fromStdString(*status.failure), record_caption());
         return;
     }
-    QString text = QString("Recording %1  |  %2 frames  |  %3")
+    QString text = tr("Recording %1  |  %2 frames  |  %3")
                        .arg(elapsed_text(status.elapsed))
                        .arg(status.frames_written)
                        .arg(QFileInfo(file_).fileName());
-    if (status.frames_dropped > 0) text += QString("  |  %1 lost, the disk is too slow").arg(status.frames_dropped);
+    if (status.frames_dropped > 0) text += tr("  |  %1 lost, the disk is too slow").arg(status.frames_dropped);
     status_label_->setText(text);
 }
 
 void RecordingCommands::show_item_state() {
-    record_item_->setText(recording() ? "Stop &recording" : "&Record channels…");
+    record_item_->setText(recording() ? tr("Stop &recording") : tr("&Record channels…"));
 }
 
 }  // namespace varnet

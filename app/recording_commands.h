@@ -47,6 +47,9 @@ public:
 
     ReplaySource* replay() const { return replay_; }
 
+    // The file dialogs' filter for recordings, the replay's included.
+    static QString recordings_filter() { return tr("Recordings (*.csv);;All files (*)"); }
+
 private:
     void start_recording();
     // Opens the chosen port unless it is open, or waited for after a lost cable (the
@@ -56,6 +59,12 @@ private:
     // The status bar's count while recording; a failed write ends the recording here.
     void show_recording();
     void show_item_state();
+    // After a recording, where it went.
+    void show_saved_note();
+    void name_items();
+    // The items and the status bar's note in the language just chosen.
+    void retranslate();
+    static QString record_caption();
 
     Analyser& analyser_;
     MainWindow& window_;
@@ -63,12 +72,15 @@ private:
     FileChooser& files_;
     MessageSink& messages_;
     QAction* record_item_ = nullptr;
+    QAction* replay_item_ = nullptr;  // none where pseudo-terminals do not exist
+    QAction* plot_item_ = nullptr;
     QLabel* status_label_ = nullptr;
     QTimer status_timer_;
     // Ends the note, after a recording, of where it went.
     QTimer saved_note_timer_;
     std::unique_ptr<Recorder> recorder_;
     QString file_;  // the recording's, as chosen
+    std::uint64_t saved_frames_ = 0;  // how many the last recording holds
     ReplaySource* replay_ = nullptr;  // a child; none where pseudo-terminals do not exist
 };
 

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/monitor_controller.h"
 #include "app/port_menu.h"
+#include "app/recording_commands.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
 #include "widgets/window_place.h"
@@ -21,14 +22,15 @@ using namespace varnet;
 
 namespace {
 
-constexpr const char* replay_caption = "Replay a recording";
 // Often enough for the position to move smoothly, seldom enough to cost nothing.
 constexpr int position_interval_ms = 200;
 
 double seconds_of(std::int64_t time_us) { return static_cast<double>(time_us) / 1e6; }
 
-// What the status bar and the window's caption call the replay.
-QString replay_name(const QString& recording_name) { return "Replay: " + recording_name; }
+QString replay_caption() { return ReplaySource::tr("Replay a recording"); }
+
+// What the status bar calls the replay, as the Replay window's caption does.
+QString replay_name(const QString& recording_name) { return ReplayWindow::caption(recording_name); }
 
 // In the menu the recording's name is only text: an ampersand in it is no access key.
 QString port_item_caption(const QString& recording_name) { return replay_name(recording_name).replace('&', "&&"); }
@@ -67,9 +69,15 @@ ReplaySource::ReplaySource(Analyser& analyser, MainWindow& window, MonitorContro
     });
     // Connected after the main window's own listing, so that it names the item listed.
     connect(window_.ui.COMN1, &QMenu::aboutToShow, this, &ReplaySource::name_port_item);
-    view_item_ = window_.ui.View1->addAction("&Replay", this, &ReplaySource::show_window);
+    view_item_ = window_.ui.View1->addAction(tr("&Replay"), this, &ReplaySource::show_window);
     view_item_->setObjectName("ReplayWindow1");
     view_item_->setEnabled(false);
+    connect(&window_, &MainWindow::retranslated, this, &ReplaySource::retranslate);
+}
+
+void ReplaySource::retranslate() {
+    view_item_->setText(tr("&Replay"));
+    if (transmitter_) monitor_.name_port(port(), replay_name(name_));
 }
 
 ReplaySource::~ReplaySource() { stop(); }
@@ -78,20 +86,20 @@ std::string ReplaySource::port() const { return transmitter_ ? transmitter_->por
 
 void ReplaySource::choose_recording() {
     const QString file =
-        files_.choose_file(FileDialogKind::open, &window_, replay_caption, "Recordings (*.csv);;All files (*)");
+        files_.choose_file(FileDialogKind::open, &window_, replay_caption(), RecordingCommands::recordings_filter());
     if (file.isEmpty()) return;
     RecordingReadResult read = read_recording_file(file.toStdString());
     if (const auto* error = std::get_if<RecordingError>(&read)) {
         messages_.show_message(QString::fromStdString(error->message) +
-                                   "\n\nChoose a recording made by Record channels or by 'varnet record'.",
-                               replay_caption);
+                                   tr("\n\nChoose a recording made by Record channels or by 'varnet record'."),
+                               replay_caption());
         return;
     }
     Recording& recording = std::get<Recording>(read);
     if (recording.frames.empty()) {
         messages_.show_message(
-            file + " holds no frames, only its header: there is nothing to play. Choose another recording.",
-            replay_caption);
+            tr("%1 holds no frames, only its header: there is nothing to play. Choose another recording.").arg(file),
+            replay_caption());
         return;
     }
     play(std::move(recording), QFileInfo(file).fileName());
@@ -112,7 +120,8 @@ void ReplaySource::play(Recording recording, const QString& name) {
     const ReplaySettings settings{bar_->ui.SpeedBox->value(), bar_->ui.LoopBox->isChecked()};
     auto next = std::make_unique<ReplayTransmitter>(recording, settings);
     if (const auto failure = next->start()) {
-        messages_.show_message("The replay could not start: " + QString::fromStdString(*failure), replay_caption);
+        messages_.show_message(tr("The replay could not start: %1").arg(QString::fromStdString(*failure)),
+                               replay_caption());
         return;
     }
     // The reader lets go of the old port before a replay's port goes away, so that its

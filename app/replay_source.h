@@ -64,6 +64,8 @@ private:
     // Another port chosen in the COMx menu ends the replay; its own item shows the
     // Replay window again.
     void follow_port_choice(const QString& caption);
+    // The menu item and the status bar's name of the replay in the language just chosen.
+    void retranslate();
     // The COMx menu lists the replay's port under the recording's name.
     void name_port_item();
     void show_position();

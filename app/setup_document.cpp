@@ -18,10 +18,11 @@ namespace varnet {
 
 namespace {
 
-constexpr const char* setup_filter = "Servo setups (*.vservo)";
-constexpr const char* main_caption = "Varnet signal analyser ";
-constexpr const char* load_caption = "Load servo";
-constexpr const char* save_caption = "Save servo";
+QString setup_filter() { return SetupDocument::tr("Servo setups (*.vservo)"); }
+// The main window's own caption, as its form gives it.
+QString main_caption() { return MainWindow::tr("Varnet signal analyser "); }
+QString load_caption() { return SetupDocument::tr("Load servo"); }
+QString save_caption() { return SetupDocument::tr("Save servo"); }
 
 std::filesystem::path as_path(const QString& file) {
 #ifdef _WIN32
@@ -66,6 +67,8 @@ SetupDocument::SetupDocument(Analyser& analyser, MainWindow& window, FileChooser
     connect(&analyser_, &Analyser::parameters_changed, this, &SetupDocument::show_setup_caption);
     connect(&analyser_, &Analyser::monitored_channel_changed, this, &SetupDocument::show_setup_caption);
     connect(&analyser_, &Analyser::load_inputs_changed, this, &SetupDocument::show_setup_caption);
+    // The form's caption comes back with the language: the setup's name and mark go on it again.
+    connect(&window_, &MainWindow::retranslated, this, &SetupDocument::show_setup_caption);
     list_recent_setups();
 }
 
@@ -75,15 +78,15 @@ void SetupDocument::load_setup() {
     if (!may_replace_setup()) return;
     const QString folder = setup_file().isEmpty() ? QString() : QFileInfo(setup_file()).path();
     const QString file =
-        files_.choose_file(FileDialogKind::open, QApplication::activeWindow(), load_caption, setup_filter, folder);
+        files_.choose_file(FileDialogKind::open, QApplication::activeWindow(), load_caption(), setup_filter(), folder);
     if (!file.isEmpty()) open_setup(file);
 }
 
 bool SetupDocument::open_setup(const QString& file) {
     const SetupReadResult read = read_setup_file(as_path(file));
     if (const auto* error = std::get_if<SetupError>(&read)) {
-        messages_.show_message(QString::fromStdString(error->message) + "\n\nThe servo setup in use is unchanged.",
-                               load_caption);
+        messages_.show_message(QString::fromStdString(error->message) + tr("\n\nThe servo setup in use is unchanged."),
+                               load_caption());
         return false;
     }
     take_setup(std::get<ServoSetup>(read), file);
@@ -102,8 +105,8 @@ bool SetupDocument::save_setup() { return setup_file().isEmpty() ? save_setup_as
 bool SetupDocument::save_setup_as() {
     const SetupOnDisk& on_disk = analyser_.setup_on_disk;
     const QString start = on_disk.file.isEmpty() ? shown_name(on_disk.setup, on_disk.file) : on_disk.file;
-    const QString file = files_.choose_file(FileDialogKind::save, QApplication::activeWindow(), "Save servo as",
-                                            setup_filter, start);
+    const QString file = files_.choose_file(FileDialogKind::save, QApplication::activeWindow(), tr("Save servo as"),
+                                            setup_filter(), start);
     return !file.isEmpty() && write_setup(with_setup_extension(file));
 }
 
@@ -112,8 +115,8 @@ bool SetupDocument::write_setup(const QString& file) {
     if (setup.name.empty()) setup.name = QFileInfo(file).completeBaseName().toStdString();
     if (const auto failure = save_setup_file(as_path(file), setup)) {
         messages_.show_message(QString::fromStdString(failure->message) +
-                                   "\n\nThe setup is not saved: choose another place with \"Save servo as\".",
-                               save_caption);
+                                   tr("\n\nThe setup is not saved: choose another place with \"Save servo as\"."),
+                               save_caption());
         return false;
     }
     setup_now_on_disk(setup, file);
@@ -136,22 +139,22 @@ bool SetupDocument::setup_changed() const {
 void SetupDocument::show_setup_caption() {
     const QString mark = setup_changed() ? "*" : "";
     const QString name = shown_name(analyser_.setup_on_disk.setup, analyser_.setup_on_disk.file);
-    if (name.isEmpty()) return window_.setWindowTitle(main_caption + mark);
+    if (name.isEmpty()) return window_.setWindowTitle(main_caption() + mark);
     // A long name is cut short, so that the window manager still shows the mark.
     for (qsizetype kept = name.size(); kept > 0; --kept) {
         const QString shown = kept == name.size() ? name : name.left(kept) + "...";
-        const QString caption = main_caption + QString("- ") + shown + mark;
+        const QString caption = main_caption() + QString("- ") + shown + mark;
         if (title_bar_width(caption) <= window_.width()) return window_.setWindowTitle(caption);
     }
-    window_.setWindowTitle(main_caption + mark);
+    window_.setWindowTitle(main_caption() + mark);
 }
 
 bool SetupDocument::may_replace_setup() {
     if (!setup_changed()) return true;
     const QString name = shown_name(analyser_.setup_on_disk.setup, analyser_.setup_on_disk.file);
-    const QString text = name.isEmpty() ? QString("The servo setup has unsaved changes. Save them first?")
-                                        : QString("The servo setup \"%1\" has unsaved changes. Save them first?").arg(name);
-    switch (files_.ask_about_unsaved_changes(QApplication::activeWindow(), text, "Unsaved changes")) {
+    const QString text = name.isEmpty() ? tr("The servo setup has unsaved changes. Save them first?")
+                                        : tr("The servo setup \"%1\" has unsaved changes. Save them first?").arg(name);
+    switch (files_.ask_about_unsaved_changes(QApplication::activeWindow(), text, tr("Unsaved changes"))) {
     case UnsavedAnswer::save: return save_setup();
     case UnsavedAnswer::discard: return true;
     case UnsavedAnswer::cancel: return false;

@@ -2,6 +2,7 @@
 #include "window_set.h"
 
 #include "analyser/analyser.h"
+#include "app/languages.h"
 #include "app/main_window.h"
 #include "app/monitor_controller.h"
 #include "app/port_menu.h"
@@ -69,8 +70,8 @@ void bring_up(Window& window) {
 
 }  // namespace
 
-WindowSet::WindowSet(Analyser& analyser_in, ProgramServices services)
-    : analyser(analyser_in), printer(services.messages), services_(services) {
+WindowSet::WindowSet(Analyser& analyser_in, ProgramServices services, Languages& languages_in)
+    : analyser(analyser_in), languages(languages_in), printer(services.messages), services_(services) {
     use_form_font();
     MessageSink& messages = services_.messages;
     main = std::make_unique<MainWindow>(analyser, printer, messages);
@@ -91,6 +92,7 @@ WindowSet::WindowSet(Analyser& analyser_in, ProgramServices services)
     keep_layout_size(*main);
     ports = new PortMenu(analyser, *main, *monitor, services_.ports, messages);
     connect_window_commands();
+    connect_language_menu();
     recording = new RecordingCommands(analyser, *main, *monitor, *ports, *channel_plot, services_.files, messages);
     main->set_close_guard([this] { return close_program(); });
 }
@@ -124,12 +126,12 @@ void WindowSet::connect_window_commands() {
                      [show_help] { show_help(HelpWindow::Language::english); });
     // Neither window had a way in from the main window; the View menu offers both.
     // The two that wait for their OK carry the ellipsis of items that open a dialog.
-    ui.View1->addAction("&Parameters…", parameters.get(), [this] { parameters->exec(); })
-        ->setObjectName("Parameters1");
-    ui.View1->addAction("Channel &assignment…", channel_assignment.get(), [this] { channel_assignment->exec(); })
+    ui.View1->addAction(QString(), parameters.get(), [this] { parameters->exec(); })->setObjectName("Parameters1");
+    ui.View1->addAction(QString(), channel_assignment.get(), [this] { channel_assignment->exec(); })
         ->setObjectName("ChannelAssignment1");
-    ui.View1->addAction("&Servo load", servo_load.get(), [this] { bring_up(*servo_load); })
-        ->setObjectName("ServoLoad1");
+    ui.View1->addAction(QString(), servo_load.get(), [this] { bring_up(*servo_load); })->setObjectName("ServoLoad1");
+    name_view_items();
+    QObject::connect(&window, &MainWindow::retranslated, &window, [this] { name_view_items(); });
 
     // What follows a refresh of the main window: the sketch and the servo's load.
     QObject::connect(&window, &MainWindow::refreshed, multi_servo.get(), [this] {
@@ -147,6 +149,31 @@ void WindowSet::connect_window_commands() {
     QObject::connect(parameter_ui.Save1, &QAction::triggered, setup, &SetupDocument::save_setup);
     QObject::connect(parameter_ui.Saveas1, &QAction::triggered, setup, &SetupDocument::save_setup_as);
     QObject::connect(setup, &SetupDocument::now_on_disk, parameters.get(), &ParametersWindow::show_setup_name);
+}
+
+void WindowSet::name_view_items() {
+    const struct {
+        const char* item;
+        QString text;
+    } items[] = {
+        {"Parameters1", MainWindow::tr("&Parameters…")},
+        {"ChannelAssignment1", MainWindow::tr("Channel &assignment…")},
+        {"ServoLoad1", MainWindow::tr("&Servo load")},
+    };
+    for (const auto& named : items) {
+        if (auto* action = main->ui.View1->findChild<QAction*>(named.item)) action->setText(named.text);
+    }
+}
+
+// The menu's choice is remembered for the next run; the check mark follows whatever
+// chose the language, the command line at start included.
+void WindowSet::connect_language_menu() {
+    QObject::connect(main.get(), &MainWindow::language_asked, &languages, [this](Language language) {
+        languages.choose(language);
+        remember_language(language);
+    });
+    QObject::connect(&languages, &Languages::chosen, main.get(), &MainWindow::show_language);
+    main->show_language(languages.current());
 }
 
 bool WindowSet::close_program() {

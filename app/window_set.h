@@ -25,6 +25,7 @@ class ServoLoadWindow;
 namespace varnet {
 
 class Analyser;
+class Languages;
 class MonitorController;
 class PortMenu;
 class RecordingCommands;
@@ -32,7 +33,8 @@ class SetupDocument;
 
 class WindowSet {
 public:
-    WindowSet(Analyser& analyser, ProgramServices services);
+    // The windows are made in the language `languages` holds and follow its changes.
+    WindowSet(Analyser& analyser, ProgramServices services, Languages& languages);
     // The reverse order: the main window last, since the others may still report to it.
     ~WindowSet();
     WindowSet(const WindowSet&) = delete;
@@ -49,6 +51,7 @@ public:
     void remember_window_places() const;
 
     Analyser& analyser;
+    Languages& languages;
     // The printer of every window's Print command.
     FormPrinter printer;
     // The main window and its controllers; the controllers are its children.
@@ -69,6 +72,9 @@ public:
 
 private:
     void connect_window_commands();
+    void connect_language_menu();
+    // The View menu's items that the window set adds, in the language of the moment.
+    void name_view_items();
     // What closing the main window does: false when the user kept unsaved changes.
     bool close_program();
 

@@ -52,7 +52,7 @@ QSizeF size_on_paper(const QWidget& form, QSize pixels, const QPrinter& printer)
 void name_confirm_button(QPrintDialog& dialog) {
     const auto* buttons = dialog.findChild<QDialogButtonBox*>();
     if (QPushButton* confirm = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr)
-        confirm->setText("&Use this printer");
+        confirm->setText(FormPrinter::tr("&Use this printer"));
 }
 
 }  // namespace
@@ -70,37 +70,37 @@ QPrinter& FormPrinter::printer() {
 
 void FormPrinter::choose_printer(QWidget* parent) {
     QPrintDialog dialog(&printer(), parent);
-    dialog.setWindowTitle("Printer Setup");
+    dialog.setWindowTitle(tr("Printer Setup"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
     name_confirm_button(dialog);
     dialog.exec();
 }
 
 void FormPrinter::print_window(QWidget& form) {
-    if (const auto failure = print_form(form)) messages_.show_message(*failure, "Print");
+    if (const auto failure = print_form(form)) messages_.show_message(*failure, tr("Print"));
 }
 
 std::optional<QString> FormPrinter::print_form(QWidget& form) {
     QPrinter& printer = this->printer();
-    const QString window = QString("the window \"%1\"").arg(form.windowTitle());
+    const QString window = tr("the window \"%1\"").arg(form.windowTitle());
     if (!has_printer(printer)) {
-        return QString("No printer is installed on this computer, so %1 could not be printed. Install a printer, "
-                       "or choose \"Print to File (PDF)\" in File > Printer Setup of the main window, then print "
-                       "again.")
+        return tr("No printer is installed on this computer, so %1 could not be printed. Install a printer, "
+                  "or choose \"Print to File (PDF)\" in File > Printer Setup of the main window, then print "
+                  "again.")
             .arg(window);
     }
     const QPixmap image = form.grab(client_area(form));
     QPainter painter;
     if (!painter.begin(&printer)) {
-        return QString("Printing %1 could not start on \"%2\". Check that the printer is switched on and connected "
-                       "(or, when printing to a file, that its folder exists and may be written to), then print "
-                       "again.")
+        return tr("Printing %1 could not start on \"%2\". Check that the printer is switched on and connected "
+                  "(or, when printing to a file, that its folder exists and may be written to), then print "
+                  "again.")
             .arg(window, printer_label(printer));
     }
     painter.drawPixmap(QRectF(QPointF(0, 0), size_on_paper(form, image.deviceIndependentSize().toSize(), printer)),
                        image, QRectF(image.rect()));
     if (!painter.end()) {
-        return QString("Printing %1 on \"%2\" did not finish. Check the printer, then print again.")
+        return tr("Printing %1 on \"%2\" did not finish. Check the printer, then print again.")
             .arg(window, printer_label(printer));
     }
     return std::nullopt;

@@ -3,6 +3,7 @@
 // The one print path of the program: every Print command prints an image of its window
 // on the printer that the printer setup chose last.
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <memory>
@@ -16,6 +17,8 @@ namespace varnet {
 class MessageSink;
 
 class FormPrinter {
+    Q_DECLARE_TR_FUNCTIONS(FormPrinter)
+
 public:
     // Failures of the Print commands go to `messages`.
     explicit FormPrinter(MessageSink& messages);

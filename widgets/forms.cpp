@@ -19,7 +19,12 @@ void use_form_font() {
 
 void fit_auto_size_labels(QWidget& form) {
     for (QLabel* label : form.findChildren<QLabel*>()) {
-        if (label->property("autoSize").toBool()) label->adjustSize();
+        if (!label->property("autoSize").toBool()) continue;
+        // A caption right-aligned against the control it names keeps its right edge there
+        // and grows to the left, so that a longer text in another language covers nothing.
+        const int right = label->geometry().right();
+        label->adjustSize();
+        if (label->alignment() & Qt::AlignRight) label->move(right - label->width() + 1, label->y());
     }
 }
 

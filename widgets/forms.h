@@ -14,7 +14,8 @@ namespace varnet {
 void use_form_font();
 
 // Labels marked with the property autoSize grow or shrink to their caption, as the
-// form library's labels do, so that no caption is cut whatever font it is shown in.
+// form library's labels do, so that no caption is cut whatever font or language it is
+// shown in; a right-aligned one keeps its right edge. Again after each change of language.
 void fit_auto_size_labels(QWidget& form);
 
 // The width a window needs for the window manager to show `caption` whole in its title

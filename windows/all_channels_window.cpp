@@ -6,6 +6,7 @@
 #include "widgets/forms.h"
 #include "widgets/form_print.h"
 
+#include <QEvent>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -81,12 +82,13 @@ void AllChannelsWindow::show_channel(int channel, int position, const QString& c
 }
 
 void AllChannelsWindow::show_banner(Banner banner) {
+    banner_ = banner;
     switch (banner) {
     case Banner::none: break;
-    case Banner::no_signal: ui.NoSignal_label->setText("NO SIGNAL"); break;
-    case Banner::paused: ui.NoSignal_label->setText("PAUSED"); break;
-    case Banner::ended: ui.NoSignal_label->setText("REPLAY ENDED"); break;
-    case Banner::failsafe: ui.NoSignal_label->setText("FAILSAFE"); break;
+    case Banner::no_signal: ui.NoSignal_label->setText(tr("NO SIGNAL")); break;
+    case Banner::paused: ui.NoSignal_label->setText(tr("PAUSED")); break;
+    case Banner::ended: ui.NoSignal_label->setText(tr("REPLAY ENDED")); break;
+    case Banner::failsafe: ui.NoSignal_label->setText(tr("FAILSAFE")); break;
     }
     ui.NoSignal_label->setVisible(banner != Banner::none);
 }
@@ -96,6 +98,15 @@ void AllChannelsWindow::choose_monitored_channel(int channel) { analyser_.choose
 void AllChannelsWindow::show_monitored_channel() {
     const QString name = QString("RadioButton%1").arg(analyser_.monitored_channel());
     if (auto* radio = findChild<QRadioButton*>(name)) radio->setChecked(true);
+}
+
+void AllChannelsWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui.retranslateUi(this);
+        varnet::fit_auto_size_labels(*this);
+        show_banner(banner_);
+    }
+    QDialog::changeEvent(event);
 }
 
 void AllChannelsWindow::print() { printer_.print_window(*this); }

@@ -48,6 +48,9 @@ public:
 
     Ui::AllChannelsWindow ui;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     std::array<QRadioButton*, varnet::max_channels> radio_buttons() const;
     std::array<QLabel*, varnet::max_channels> headings() const;
@@ -55,4 +58,5 @@ private:
     varnet::Analyser& analyser_;
     varnet::FormPrinter& printer_;
     int shown_count_ = varnet::max_channels;  // as the form lays them out
+    Banner banner_ = Banner::none;
 };

@@ -4,6 +4,8 @@
 #include "widgets/form_events.h"
 #include "widgets/memo.h"
 
+#include <QEvent>
+
 #include <algorithm>
 
 using namespace varnet;
@@ -53,3 +55,9 @@ void ChannelAssignmentWindow::toggle_reverse_mark(UpDown::Direction) {
 }
 
 void ChannelAssignmentWindow::quit() { done(1); }
+
+// The text areas hold the assignment being made: the form leaves them out of its translations.
+void ChannelAssignmentWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) ui.retranslateUi(this);
+    QDialog::changeEvent(event);
+}

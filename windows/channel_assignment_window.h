@@ -29,6 +29,9 @@ public:
 
     Ui::ChannelAssignmentWindow ui;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     int& current_function() { return channel_functions[static_cast<size_t>(cursor_row)]; }
 };

@@ -111,10 +111,21 @@ void ChannelPlotWindow::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
 }
 
+void ChannelPlotWindow::show_pause_button(bool paused) { ui.PauseB->setText(paused ? tr("Resume") : tr("Pause")); }
+
+void ChannelPlotWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui.retranslateUi(this);
+        show_pause_button(ui.PauseB->isChecked());
+        show_pointer_hint();
+    }
+    QDialog::changeEvent(event);
+}
+
 // A pause keeps the plot: resumed, it goes on from where it stood, the time paused
 // left out of its time axis.
 void ChannelPlotWindow::pause_toggled(bool paused) {
-    ui.PauseB->setText(paused ? "Resume" : "Pause");
+    show_pause_button(paused);
     if (!paused) ui.Plot->leave_out_gap();
     if (isVisible()) listen(!paused);
 }
@@ -132,15 +143,15 @@ void ChannelPlotWindow::take_frames(std::span<const ReceivedFrame> frames) {
 // From the frames themselves, not from the picture, which keeps only each column's
 // extremes.
 QString ChannelPlotWindow::values_at(double seconds) const {
-    const QString at = QString("At %1 s:").arg(fixed(seconds, 2));
+    const QString at = tr("At %1 s:").arg(fixed(seconds, 2));
     const StripChart::Sample* sample = ui.Plot->frame_at(seconds);
-    if (!sample || seconds < ui.Plot->start_seconds()) return at + " no frame";
+    if (!sample || seconds < ui.Plot->start_seconds()) return at + tr(" no frame");
     QStringList values;
     for (int channel = 1; channel <= max_channels; ++channel) {
         if (ui.Plot->channel_shown(channel) && channel <= sample->length)
             values << QString("%1: %2 %").arg(channel).arg(fixed(sample->percent[channel - 1], 0));
     }
-    if (values.isEmpty()) return at + " no channel shown";
+    if (values.isEmpty()) return at + tr(" no channel shown");
     return at + "  " + values.join("   ");
 }
 
@@ -158,5 +169,5 @@ void ChannelPlotWindow::show_values_under(const QPoint& position) {
 }
 
 void ChannelPlotWindow::show_pointer_hint() {
-    ui.ValuesLabel->setText("Point at the plot to read the channels at that time.");
+    ui.ValuesLabel->setText(tr("Point at the plot to read the channels at that time."));
 }

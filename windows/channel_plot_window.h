@@ -56,6 +56,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -65,6 +66,7 @@ private:
     void pause_toggled(bool paused);
     void show_values_under(const QPoint& position);
     void show_pointer_hint();
+    void show_pause_button(bool paused);
 
     varnet::SerialLink& link_;
     varnet::FrameQueue queue_;

@@ -22,8 +22,10 @@ QString decode(const QByteArray& bytes) {
 QString not_found_message(const QStringList& files) {
     QStringList folders;
     for (const QString& file : files) folders << QDir::toNativeSeparators(QFileInfo(file).absolutePath());
-    return QString("The English help file %1 could not be read: it is in none of these folders: %2. Put %1 into one "
-                   "of them, or install the analyser again. The built-in help is shown instead.")
+    return QCoreApplication::translate("EnglishHelp",
+                                       "The English help file %1 could not be read: it is in none of these folders: "
+                                       "%2. Put %1 into one of them, or install the analyser again. The built-in "
+                                       "help is shown instead.")
         .arg(english_help_name, folders.join(", "));
 }
 
@@ -42,8 +44,10 @@ EnglishHelp read_english_help(const QStringList& files) {
     QFile file(*found);
     if (!file.open(QIODevice::ReadOnly)) {
         return {{},
-                QString("The English help file %1 could not be read: %2. Check that it is a readable text file, then "
-                        "open the help again. The built-in help is shown instead.")
+                QCoreApplication::translate("EnglishHelp",
+                                            "The English help file %1 could not be read: %2. Check that it is a "
+                                            "readable text file, then open the help again. The built-in help is "
+                                            "shown instead.")
                     .arg(QDir::toNativeSeparators(*found), file.errorString())};
     }
     return {help_lines(file.readAll()), std::nullopt};

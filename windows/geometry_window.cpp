@@ -6,6 +6,7 @@
 #include "platform/number_format.h"
 #include "widgets/form_print.h"
 
+#include <QEvent>
 #include <QSignalBlocker>
 
 #include <cmath>
@@ -125,6 +126,11 @@ void GeometryWindow::show_parameters() {
     stand(*ui.SB_abc, 90 - p.abc.value);
     stand(*ui.SB_ag, 90 - p.ag.value);
     show_bar_values();
+}
+
+void GeometryWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) ui.retranslateUi(this);
+    QDialog::changeEvent(event);
 }
 
 void GeometryWindow::print() { printer_.print_window(*this); }

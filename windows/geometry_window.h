@@ -46,6 +46,9 @@ public:
 
     Ui::GeometryWindow ui;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     using Parameter = varnet::LinkageParameter varnet::LinkageParameters::*;
     // Lengths, offsets and the torque take the bar's position as their value.

@@ -5,6 +5,7 @@
 #include "widgets/message_box.h"
 #include "windows/english_help.h"
 
+#include <QEvent>
 #include <QShowEvent>
 
 using namespace varnet;
@@ -55,7 +56,7 @@ void HelpWindow::show_help_text() {
     const EnglishHelp english = read_english_help(english_help_files());
     if (english.failure) {
         set_memo_lines(*ui.Memo1, built_in_help());
-        messages_.show_message(*english.failure, "Help");
+        messages_.show_message(*english.failure, tr("Help"));
         return;
     }
     set_memo_lines(*ui.Memo1, english.lines);
@@ -64,6 +65,11 @@ void HelpWindow::show_help_text() {
 void HelpWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) show_help_text();
     QDialog::showEvent(event);
+}
+
+void HelpWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) ui.retranslateUi(this);
+    QDialog::changeEvent(event);
 }
 
 void HelpWindow::quit() { done(2); }

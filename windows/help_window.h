@@ -33,6 +33,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The caption and the button follow the program's language; the help text is the
+    // one its menu item asked for, whatever the language.
+    void changeEvent(QEvent* event) override;
 
 private:
     varnet::MessageSink& messages_;

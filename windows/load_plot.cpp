@@ -96,11 +96,11 @@ void LoadPlot::paintEvent(QPaintEvent*) {
                                  foot.y() + metrics.ascent() / 2.0),
                          text);
     }
-    const QString command_title = "servo command (%)";
+    const QString command_title = tr("servo command (%)");
     painter.drawText(QPointF(area.center().x() - metrics.horizontalAdvance(command_title) / 2.0,
                              area.bottom() + tick_length + 2 * line),
                      command_title);
-    const QString torque_title = "torque (N.cm)";
+    const QString torque_title = tr("torque (N.cm)");
     painter.save();
     painter.translate(metrics.ascent(), area.center().y() + metrics.horizontalAdvance(torque_title) / 2.0);
     painter.rotate(-90);
@@ -142,7 +142,7 @@ void LoadPlot::paintEvent(QPaintEvent*) {
         return x + 3 * line + 4 + metrics.horizontalAdvance(text);
     };
     double x = area.left();
-    x = legend(x, QPen(needed_colour(), 2), "needed");
-    x = legend(x, QPen(needed_colour(), 2, Qt::DashLine), QString("needed × %1").arg(number(curves_.safety_factor)));
-    legend(x, QPen(servo_colour(), 2), "servo");
+    x = legend(x, QPen(needed_colour(), 2), tr("needed"));
+    x = legend(x, QPen(needed_colour(), 2, Qt::DashLine), tr("needed × %1").arg(number(curves_.safety_factor)));
+    legend(x, QPen(servo_colour(), 2), tr("servo"));
 }

@@ -7,6 +7,7 @@
 #include "platform/number_format.h"
 #include "widgets/form_print.h"
 
+#include <QEvent>
 #include <QLocale>
 
 #include <algorithm>
@@ -62,6 +63,7 @@ ParametersWindow::ParametersWindow(Analyser& analyser, FormPrinter& printer, QWi
     connect(ui.Cancel_b, &QPushButton::clicked, this, &ParametersWindow::cancel);
     connect(ui.Alldefaults1, &QAction::triggered, this, &ParametersWindow::restore_defaults);
     connect(ui.Print1, &QAction::triggered, this, &ParametersWindow::print);
+    show_name();
 }
 
 const LinkageParameter& ParametersWindow::parameter(Parameter which) const { return analyser_.parameters().*which; }
@@ -123,14 +125,27 @@ void ParametersWindow::restore_defaults() {
     fill_parameter_list();
 }
 
+void ParametersWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui.retranslateUi(this);
+        show_name();
+    }
+    QDialog::changeEvent(event);
+}
+
 void ParametersWindow::print() { printer_.print_window(*this); }
 
 void ParametersWindow::show_setup_name(const QString& name) {
     // The field keeps its caption until a setup has a name. A long name is cut short
     // with an ellipsis; its tool tip holds it whole.
-    const QString shown = name.isEmpty() ? QString("Servo_name") : name;
+    setup_name_ = name;
+    show_name();
+    take_current_values();
+}
+
+void ParametersWindow::show_name() {
+    const QString shown = setup_name_.isEmpty() ? tr("Servo_name") : setup_name_;
     const int room = ui.Servo_name->contentsRect().width() - 2 * ui.Servo_name->margin() - 4;
     ui.Servo_name->setText(ui.Servo_name->fontMetrics().elidedText(shown, Qt::ElideRight, room));
-    ui.Servo_name->setToolTip(name);
-    take_current_values();
+    ui.Servo_name->setToolTip(setup_name_);
 }

@@ -43,6 +43,9 @@ public:
 
     Ui::ParametersWindow ui;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     using Parameter = varnet::LinkageParameter varnet::LinkageParameters::*;
     // The arm lengths fix the rest pose and the push rod's length, so a change of either
@@ -53,8 +56,11 @@ private:
     void step_parameter(double step);
     void move_cursor(int line);
     void show_value(int line);
+    // The setup's name in its field, or the field's caption while it has none.
+    void show_name();
 
     varnet::Analyser& analyser_;
     varnet::FormPrinter& printer_;
     std::string decimal_separator_;
+    QString setup_name_;  // the setup's own, empty until it has one
 };

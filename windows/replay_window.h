@@ -21,9 +21,17 @@ public:
     void show_position(double seconds, bool ended);
     // The pause button offers what a press does next.
     void show_paused(bool paused);
+    // What the window's caption calls the replay of `recording_name`.
+    static QString caption(const QString& recording_name);
 
     Ui::ReplayWindow ui;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    QString recording_name_;
     double total_seconds_ = 0;
+    double position_seconds_ = 0;
+    bool ended_ = false;
 };

@@ -5,6 +5,7 @@
 #include "model/linkage_solver.h"
 #include "platform/number_format.h"
 
+#include <QEvent>
 #include <QLayout>
 #include <QLocale>
 #include <QSignalBlocker>
@@ -58,28 +59,28 @@ std::array<double, 8> load_geometry(const LinkageParameters& p) {
 }
 
 QString verdict_text(const LoadPeak& peak, double torque, double safety_factor) {
-    const QString asked = QString("safety factor %1").arg(fixed(safety_factor, 1));
-    if (peak.servo_torque_needed_ncm <= 0) return QString("enough: no air load (%1)").arg(asked);
+    const QString asked = ServoLoadWindow::tr("safety factor %1").arg(fixed(safety_factor, 1));
+    if (peak.servo_torque_needed_ncm <= 0) return ServoLoadWindow::tr("enough: no air load (%1)").arg(asked);
     const QString times = fixed(torque / peak.servo_torque_needed_ncm, 1);
-    if (peak.covered) return QString("enough: %1 × needed (%2)").arg(times, asked);
-    return QString("too weak: %1 × needed (%2)").arg(times, asked);
+    if (peak.covered) return ServoLoadWindow::tr("enough: %1 × needed (%2)").arg(times, asked);
+    return ServoLoadWindow::tr("too weak: %1 × needed (%2)").arg(times, asked);
 }
 
 QString dead_centre_text(DeadCentre dead_centre) {
     const QString margin = fixed(dead_centre_margin_degrees, 0);
     switch (dead_centre) {
     case DeadCentre::horn:
-        return QString("The horn is near its dead centre (rod within %1° of its line):\n"
-                       "the air can force the surface over. Move the rod hole\n"
-                       "or change the horn's rest angle.")
+        return ServoLoadWindow::tr("The horn is near its dead centre (rod within %1° of its line):\n"
+                   "the air can force the surface over. Move the rod hole\n"
+                   "or change the horn's rest angle.")
             .arg(margin);
     case DeadCentre::arm:
-        return QString("The servo arm is near its dead centre (rod within %1° of its line):\n"
-                       "the servo holds more here but gives less travel.")
+        return ServoLoadWindow::tr("The servo arm is near its dead centre (rod within %1° of its line):\n"
+                   "the servo holds more here but gives less travel.")
             .arg(margin);
     case DeadCentre::none: break;
     }
-    return QString("No joint near its dead centre.");
+    return ServoLoadWindow::tr("No joint near its dead centre.");
 }
 
 // A horn near its dead centre is the danger, an arm near its own only a trade-off.
@@ -158,6 +159,15 @@ void ServoLoadWindow::take_atmosphere() {
         ui.DensityBox->setValue(standard_atmosphere_density(ui.AltitudeBox->value(), ui.TemperatureBox->value()));
 }
 
+// The read-outs are made anew from the pose; the inputs keep their values.
+void ServoLoadWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        ui.retranslateUi(this);
+        pose_changed();
+    }
+    QDialog::changeEvent(event);
+}
+
 void ServoLoadWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     pose_changed();
@@ -182,7 +192,7 @@ const ServoLoadWindow::Travel& ServoLoadWindow::travel() {
 
 void ServoLoadWindow::show_travel(const LoadPeak& peak) {
     const double torque = analyser_.parameters().torq.value;
-    ui.PeakLabel->setText(QString("Peak needed: %1 N.cm at %2 %, the servo has %3 N.cm")
+    ui.PeakLabel->setText(tr("Peak needed: %1 N.cm at %2 %, the servo has %3 N.cm")
                               .arg(fixed(peak.servo_torque_needed_ncm, 1), fixed(peak.command_percent, 0),
                                    fixed(torque, 0)));
     paint_text(*ui.VerdictLabel, verdict_text(peak, torque, analyser_.load_inputs().safety_factor),
@@ -195,7 +205,7 @@ void ServoLoadWindow::show_pose(const std::vector<QPointF>& curve) {
     const AirLoadInputs& inputs = analyser_.load_inputs();
     LoadPlot::Curves curves{curve, inputs.safety_factor, params.torq.value, std::nullopt};
     if (pose.linkage_error) {
-        ui.PoseLabel->setText("No valid pose at this servo position.");
+        ui.PoseLabel->setText(tr("No valid pose at this servo position."));
         ui.StaticsLabel->clear();
         ui.DeadCentreLabel->clear();
         ui.Plot->show_curves(std::move(curves));
@@ -209,16 +219,16 @@ void ServoLoadWindow::show_pose(const std::vector<QPointF>& curve) {
     const AirLoad load = air_load(inputs, params, pose, statics);
     // Near a level surface the margin runs to millions, which says no more than this.
     const QString margin = load.servo_torque_needed_ncm < smallest_torque_shown_ncm
-                               ? QString("no load to speak of")
-                               : QString("the servo has %1 × that").arg(fixed(load.torque_margin, 1));
+                               ? tr("no load to speak of")
+                               : tr("the servo has %1 × that").arg(fixed(load.torque_margin, 1));
     // The peak above is taken over the travel a transmitter gives, -100 to +100 %; a
     // servo moved further by hand may need more, which the line says rather than seem
     // to disagree with the peak.
     const QString beyond =
-        std::abs(percent) > 100 ? "\nThis is beyond ±100 %, the travel the peak is taken over." : "";
-    ui.PoseLabel->setText(QString("At %1 %: needs %2 N.cm, %3%4")
+        std::abs(percent) > 100 ? tr("\nThis is beyond ±100 %, the travel the peak is taken over.") : QString();
+    ui.PoseLabel->setText(tr("At %1 %: needs %2 N.cm, %3%4")
                               .arg(fixed(percent, 0), fixed(load.servo_torque_needed_ncm, 1), margin, beyond));
-    ui.StaticsLabel->setText(QString("Hinge moment %1 N.cm, gearing %2 °/°\nhorn holds %3 N.cm, rod force %4 N")
+    ui.StaticsLabel->setText(tr("Hinge moment %1 N.cm, gearing %2 °/°\nhorn holds %3 N.cm, rod force %4 N")
                                  .arg(fixed(load.hinge_moment_ncm, 1), fixed(statics.gearing, 2),
                                       fixed(statics.horn_torque_exact_ncm, 1), fixed(statics.rod_force_n, 1)));
     paint_text(*ui.DeadCentreLabel, dead_centre_text(statics.dead_centre),

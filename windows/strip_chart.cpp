@@ -306,10 +306,10 @@ void StripChart::paint_axes(QPainter& painter) const {
     title_font.setBold(true);
     painter.setFont(title_font);
     const QFontMetrics title_metrics(title_font);
-    const QString time_title = "Time (s)";
+    const QString time_title = tr("Time (s)");
     painter.drawText(area_.center().x() - title_metrics.horizontalAdvance(time_title) / 2,
                      area_.bottom() + tick_length + 2 * line + 2, time_title);
-    const QString percent_title = "Channel (%)";
+    const QString percent_title = tr("Channel (%)");
     painter.save();
     painter.translate(title_metrics.ascent(), area_.center().y() + title_metrics.horizontalAdvance(percent_title) / 2);
     painter.rotate(-90);

@@ -19,7 +19,12 @@ void AnalyserFixture::SetUp() {
     // As the program: without the system's joystick support it goes on without joysticks.
     if (!joysticks->failure()) analyser->link.frame_source = joysticks.get();
 #endif
-    windows = std::make_unique<WindowSet>(*analyser, ProgramServices{services, services, services});
+    languages = std::make_unique<Languages>();
+    make_windows();
+}
+
+void AnalyserFixture::make_windows() {
+    windows = std::make_unique<WindowSet>(*analyser, ProgramServices{services, services, services}, *languages);
 }
 
 void AnalyserFixture::TearDown() {
@@ -27,6 +32,7 @@ void AnalyserFixture::TearDown() {
     // made the windows anew may have left none.
     if (windows) windows->main->close();
     windows.reset();
+    languages.reset();
     analyser.reset();
     if (transmitter) transmitter->stop();
 }

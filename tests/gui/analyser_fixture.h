@@ -5,6 +5,7 @@
 // own and the system's joysticks, for tests that drive the real widgets offscreen.
 
 #include "analyser/analyser.h"
+#include "app/languages.h"
 #include "app/main_window.h"
 #include "app/monitor_controller.h"
 #include "app/port_menu.h"
@@ -66,6 +67,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The program's windows for the analyser and the languages of the moment, as main() makes them.
+    void make_windows();
     // Shows the main window and waits until it is active, as at start.
     void start();
     // The folder for screenshots: $VARNET_IMAGE_DIR, or the working folder.
@@ -87,6 +90,8 @@ protected:
     std::unique_ptr<Joysticks> joysticks;
 #endif
     std::unique_ptr<Analyser> analyser;
+    // English, as the texts are written, until a test chooses another; outlives the windows.
+    std::unique_ptr<Languages> languages;
     std::unique_ptr<WindowSet> windows;
     std::unique_ptr<SimulatedTransmitter> transmitter;
 };

@@ -78,6 +78,35 @@ TEST(AnalyserCommandLine, simulateJoystickOnlyWhereTheProgramReadsJoysticks) {
 #endif
 }
 
+TEST(AnalyserCommandLine, languageTakesFrOrEnAndRefusesOthersNamingTheChoices) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<Language> language;  // empty: refused
+    } cases[] = {
+        {"none given", {}, std::nullopt},
+        {"French", {"--language", "fr"}, Language::french},
+        {"English, inline", {"--language=en"}, Language::english},
+        {"over a setup file", {"--language", "fr", "wing.vservo"}, Language::french},
+        {"a locale name", {"--language", "fr_FR"}, std::nullopt},
+        {"upper case", {"--language", "EN"}, std::nullopt},
+        {"no value", {"--language"}, std::nullopt},
+    };
+    for (const auto& language_case : cases) {
+        SCOPED_TRACE(language_case.name);
+        const auto r = parse_analyser_command_line(language_case.args);
+        if (language_case.language || language_case.args.empty()) {
+            ASSERT_TRUE(r.options) << r.error;
+            EXPECT_EQ(r.options->language, language_case.language);
+            continue;
+        }
+        EXPECT_FALSE(r.options);
+        EXPECT_EQ(r.exit_status, 2);
+        EXPECT_NE(r.error.find("option --language: "), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("is not one of fr, en"), std::string::npos) << r.error;
+    }
+}
+
 TEST(AnalyserCommandLine, helpAndVersionExitWithoutWindows) {
     for (const char* flag : {"--help", "--version"}) {
         const std::vector<std::string> args{flag};

@@ -130,17 +130,6 @@ TEST_F(MainMenu, portCannotChangeOnceOpened) {
     }
 }
 
-TEST_F(MainMenu, placeholdersAnswerToBeDevelopped) {
-    start();
-    for (QAction* item : {main_window().ui.F1, main_window().ui.E1}) {
-        messages.clear();
-        item->trigger();
-        EXPECT_EQ(messages, QStringList{" : To be developped"}) << item->text().toStdString();
-        EXPECT_FALSE(main_window().ui.F1->isChecked());
-        EXPECT_TRUE(main_window().ui.E1->isChecked());
-    }
-}
-
 TEST_F(MainMenu, aboutAndContactBoxes) {
     start();
     main_window().ui.About2->trigger();

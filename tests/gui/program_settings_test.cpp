@@ -117,7 +117,7 @@ TEST_F(ProgramSettings, aDamagedStoreIsIgnoredWithAWarningAndTheProgramStarts) {
     remember_channel(3);
     EXPECT_EQ(remembered_channel(), 3);
 
-    windows = std::make_unique<WindowSet>(*analyser, ProgramServices{services, services, services});
+    make_windows();
     start();
     EXPECT_EQ(main_window().windowTitle(), "Varnet signal analyser ");
 }

@@ -94,7 +94,7 @@ TEST_F(ProtocolMenu, eachPortKeepsItsProtocolIntoTheNextRun) {
         windows.reset();
         analyser = std::make_unique<Analyser>();
         analyser->link.port_name = port_case.port;  // as the remembered port or --port leaves it
-        windows = std::make_unique<WindowSet>(*analyser, ProgramServices{services, services, services});
+        make_windows();
         EXPECT_EQ(analyser->link.protocol, port_case.protocol);
         EXPECT_EQ(checked_protocol(), port_case.protocol_item);
     }

@@ -115,7 +115,7 @@ protected:
         main_window().close();
         windows.reset();
         analyser = std::make_unique<Analyser>();
-        windows = std::make_unique<WindowSet>(*analyser, ProgramServices{services, services, services});
+        make_windows();
         start();
     }
 

@@ -5,6 +5,7 @@
 // PNG into $VARNET_IMAGE_DIR for people to look at.
 #include "analyser_fixture.h"
 #include "layout_check.h"
+#include "program_windows.h"
 
 #include "app/recording_commands.h"
 #include "app/replay_source.h"
@@ -40,73 +41,6 @@
 namespace varnet::testing {
 namespace {
 
-struct WindowCase {
-    const char* name;
-    std::function<QWidget*()> open;  // shows the window as its command does, without waiting
-};
-
-// Twenty seconds of four sticks swinging and the other channels of `count` held, each
-// at a level of its own, so that the picture shows lines, not an empty plot.
-void show_sticks_moving(ChannelPlotWindow& plot, int count = channel_count) {
-    std::vector<ReceivedFrame> frames;
-    for (int index = 0; index < 2000; ++index) {
-        ReceivedFrame frame;
-        frame.arrival = LinkClock::time_point() + std::chrono::milliseconds(10 * index);
-        frame.length = std::uint8_t(count);
-        for (int channel = 0; channel < count; ++channel) {
-            const double swing =
-                channel < 4 ? std::sin(index * 0.005 * (channel + 1) + channel) : 1.4 * (channel - 4) / count - 0.6;
-            frame.channels[channel] = std::uint8_t(std::lround(centre_value + channel_full_travel * swing));
-        }
-        frames.push_back(frame);
-    }
-    plot.take_frames(frames);
-}
-
-// The Replay window a second and a half into a four-second recording.
-ReplayWindow& replay_bar_part_way(const RecordingCommands& recording) {
-    ReplayWindow& bar = recording.replay()->bar();
-    bar.begin("sticks-moving.csv", 3.97);
-    bar.show_position(1.5, false);
-    bar.show();
-    return bar;
-}
-
-// The modal windows are shown modelessly here: their layout is the same, and the test
-// goes on while they are up.
-std::vector<WindowCase> every_window(WindowSet& set) {
-    WindowSet* w = &set;
-    return {
-        {"main", [w] { return static_cast<QWidget*>(w->main.get()); }},
-        {"parameters", [w] { w->parameters->show(); return static_cast<QWidget*>(w->parameters.get()); }},
-        {"channel-assignment",
-         [w] { w->channel_assignment->show(); return static_cast<QWidget*>(w->channel_assignment.get()); }},
-        {"all-channels", [w] { w->all_channels->show(); return static_cast<QWidget*>(w->all_channels.get()); }},
-        {"all-channels-no-signal",
-         [w] {
-             // The longest of the banner's texts.
-             w->all_channels->show_banner(AllChannelsWindow::Banner::ended);
-             return static_cast<QWidget*>(w->all_channels.get());
-         }},
-        {"help", [w] { w->help->show(); return static_cast<QWidget*>(w->help.get()); }},
-        {"geometry", [w] { w->main->ui.GeomB->click(); return static_cast<QWidget*>(w->geometry.get()); }},
-        {"multi-servos",
-         [w] { w->main->ui.Multiservo1->trigger(); return static_cast<QWidget*>(w->multi_servo.get()); }},
-        {"servo-load",
-         [w] {
-             if (auto* item = w->main->findChild<QAction*>("ServoLoad1")) item->trigger();
-             return static_cast<QWidget*>(w->servo_load.get());
-         }},
-        {"channel-plot",
-         [w] {
-             w->channel_plot->show_plot();
-             show_sticks_moving(*w->channel_plot);
-             return static_cast<QWidget*>(w->channel_plot.get());
-         }},
-        {"replay", [w] { return static_cast<QWidget*>(&replay_bar_part_way(*w->recording)); }},
-    };
-}
-
 class WindowLayout : public AnalyserFixture {
 protected:
     static QString scale_tag() { return QString("scale%1").arg(qApp->devicePixelRatio()); }
@@ -119,17 +53,34 @@ protected:
     static void expect_no_faults(const QStringList& faults) {
         EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     }
+
+    // Each window opened as its command opens it, checked and saved as NAME`tag`.
+    void expect_every_window_whole(const QString& tag) {
+        for (const WindowCase& window_case : every_window(*windows)) {
+            SCOPED_TRACE(window_case.name);
+            QWidget* window = window_case.open();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+            expect_no_faults(layout_faults(*window) + menu_faults(*window));
+            save_image(*window, window_case.name + tag);
+        }
+    }
+
+    void expect_every_message_box_whole(const QString& tag) {
+        for (const MessageCase& message_case : every_menu_message(*windows, *analyser, services)) {
+            SCOPED_TRACE(message_case.name);
+            const auto box = raised_message_box(message_case, services, &main_window());
+            if (!box) continue;
+            box->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+            expect_no_faults(layout_faults(*box));
+            save_image(*box, QString("message-%1%2").arg(message_case.name, tag));
+        }
+    }
 };
 
 TEST_F(WindowLayout, everyWindowShowsItsTextsWholeWithNoControlCoveringAnother) {
     start();
-    for (const WindowCase& window_case : every_window(*windows)) {
-        SCOPED_TRACE(window_case.name);
-        QWidget* window = window_case.open();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        expect_no_faults(layout_faults(*window) + menu_faults(*window));
-        save_image(*window, window_case.name);
-    }
+    expect_every_window_whole("");
 }
 
 // The windows that show a column or a box per channel, at the channel count of each
@@ -165,55 +116,18 @@ TEST_F(WindowLayout, channelWindowsShowEachSourcesChannelsWhole) {
 
 TEST_F(WindowLayout, everyMessageBoxOfTheMenusShowsItsWholeCaptionAndText) {
     start();
-    struct Message {
-        QString text;
-        QString caption;
-    };
-    std::vector<Message> raised;
-    services.on_message = [&raised](const QString& text, const QString& caption) {
-        raised.push_back({text, caption});
-    };
-    // A PDF printer without a file to write to stands for a computer without a printer.
-    windows->printer.printer().setOutputFormat(QPrinter::PdfFormat);
-    windows->printer.printer().setOutputFileName(QString());
-    const struct {
-        const char* name;
-        std::function<void()> raise;
-    } cases[] = {
-        {"load-servo-missing-file",
-         [this] {
-             services.answer_file = [](FileDialogKind, const QString&) { return "/no-such-folder/servo.vservo"; };
-             main_window().ui.Loadservo1->trigger();
-         }},
-        {"save-servo-into-missing-folder",
-         [this] {
-             services.answer_file = [](FileDialogKind, const QString&) { return "/no-such-folder/servo.vservo"; };
-             main_window().ui.Saveservoas1->trigger();
-         }},
-        {"language", [this] { main_window().ui.F1->trigger(); }},
-        {"about", [this] { main_window().ui.About2->trigger(); }},
-        {"contact", [this] { main_window().ui.Contact1->trigger(); }},
-        {"port-chosen-while-open",
-         [this] {
-             analyser->link.comm_open = true;
-             main_window().ui.COM21->trigger();
-             analyser->link.comm_open = false;
-         }},
-        {"print-main", [this] { main_window().ui.Print1->trigger(); }},
-        {"print-parameters", [this] { windows->parameters->ui.Print1->trigger(); }},
-    };
-    for (const auto& message_case : cases) {
-        SCOPED_TRACE(message_case.name);
-        raised.clear();
-        message_case.raise();
-        EXPECT_EQ(raised.size(), 1u);
-        if (raised.empty()) continue;
-        const auto box = make_message_box(raised.front().text, raised.front().caption, &main_window());
-        box->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
-        expect_no_faults(layout_faults(*box));
-        save_image(*box, QString("message-%1").arg(message_case.name));
-    }
+    expect_every_message_box_whole("");
+}
+
+// French texts run longer than English ones: the same checks once F is chosen, for the
+// windows made in English and the message boxes made in French.
+TEST_F(WindowLayout, everyWindowAndMessageBoxShowsItsFrenchTextsWhole) {
+    start();
+    main_window().ui.F1->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    ASSERT_EQ(shown_text(*main_window().ui.Loadservo1), "Ouvrir un servo…");
+    expect_every_window_whole("-fr");
+    expect_every_message_box_whole("-fr");
 }
 
 // Among the tool tips is the throw read-out's, whose own text is set in a big bold font.

@@ -1,0 +1,879 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR" sourcelanguage="en">
+<context>
+    <name>AllChannelsWindow</name>
+    <message>
+        <source>All_servos</source>
+        <translation>Toutes les voies</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>-100 = 1000 us = full CCW</source>
+        <translation>-100 = 1000 us = butée CCW</translation>
+    </message>
+    <message>
+        <source>      0 = 1500 us = centre</source>
+        <translation>      0 = 1500 us = neutre</translation>
+    </message>
+    <message>
+        <source>+100 = 2000 us = full CW</source>
+        <translation>+100 = 2000 us = butée CW</translation>
+    </message>
+    <message>
+        <source>L/U</source>
+        <translation>G/H</translation>
+    </message>
+    <message>
+        <source>Centre</source>
+        <translation>Neutre</translation>
+    </message>
+    <message>
+        <source>R/D</source>
+        <translation>D/B</translation>
+    </message>
+    <message>
+        <source>Servo selection</source>
+        <translation>Choix du servo</translation>
+    </message>
+    <message>
+        <source>NO SIGNAL</source>
+        <translation>PAS DE SIGNAL</translation>
+    </message>
+    <message>
+        <source>PAUSED</source>
+        <translation>EN PAUSE</translation>
+    </message>
+    <message>
+        <source>REPLAY ENDED</source>
+        <translation>FIN DE RELECTURE</translation>
+    </message>
+    <message>
+        <source>FAILSAFE</source>
+        <translation>FAILSAFE</translation>
+    </message>
+</context>
+<context>
+    <name>AnalyserApplication</name>
+    <message>
+        <source>Varnet signal analyser</source>
+        <translation>Analyseur de signaux Varnet</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelAssignmentWindow</name>
+    <message>
+        <source>Servo_assign</source>
+        <translation>Affectation des voies</translation>
+    </message>
+    <message>
+        <source>&amp;Control</source>
+        <translation>&amp;Commande</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Servo def name</source>
+        <translation>Nom du servo</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelPlotWindow</name>
+    <message>
+        <source>Channel plot</source>
+        <translation>Tracé des voies</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Derniers</translation>
+    </message>
+    <message>
+        <source>How many seconds of the channels the plot shows</source>
+        <translation>Combien de secondes des voies le tracé montre</translation>
+    </message>
+    <message>
+        <source>Freezes the plot to read it; frames that arrive meanwhile are not kept</source>
+        <translation>Fige le tracé pour le lire ; les trames reçues entre-temps ne sont pas gardées</translation>
+    </message>
+    <message>
+        <source>Channels shown</source>
+        <translation>Voies affichées</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>At %1 s:</source>
+        <translation>À %1 s :</translation>
+    </message>
+    <message>
+        <source> no frame</source>
+        <translation> aucune trame</translation>
+    </message>
+    <message>
+        <source> no channel shown</source>
+        <translation> aucune voie affichée</translation>
+    </message>
+    <message>
+        <source>Point at the plot to read the channels at that time.</source>
+        <translation>Pointez le tracé pour y lire les voies à cet instant.</translation>
+    </message>
+</context>
+<context>
+    <name>EnglishHelp</name>
+    <message>
+        <source>The English help file %1 could not be read: it is in none of these folders: %2. Put %1 into one of them, or install the analyser again. The built-in help is shown instead.</source>
+        <translation>Le fichier d&apos;aide en anglais %1 n&apos;a pas pu être lu : il n&apos;est dans aucun de ces dossiers : %2. Placez %1 dans l&apos;un d&apos;eux, ou réinstallez l&apos;analyseur. L&apos;aide intégrée est affichée à la place.</translation>
+    </message>
+    <message>
+        <source>The English help file %1 could not be read: %2. Check that it is a readable text file, then open the help again. The built-in help is shown instead.</source>
+        <translation>Le fichier d&apos;aide en anglais %1 n&apos;a pas pu être lu : %2. Vérifiez que c&apos;est un fichier texte lisible, puis rouvrez l&apos;aide. L&apos;aide intégrée est affichée à la place.</translation>
+    </message>
+</context>
+<context>
+    <name>FormPrinter</name>
+    <message>
+        <source>&amp;Use this printer</source>
+        <translation>&amp;Utiliser cette imprimante</translation>
+    </message>
+    <message>
+        <source>Printer Setup</source>
+        <translation>Configuration de l&apos;imprimante</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Impression</translation>
+    </message>
+    <message>
+        <source>the window &quot;%1&quot;</source>
+        <translation>la fenêtre « %1 »</translation>
+    </message>
+    <message>
+        <source>No printer is installed on this computer, so %1 could not be printed. Install a printer, or choose &quot;Print to File (PDF)&quot; in File &gt; Printer Setup of the main window, then print again.</source>
+        <translation>Aucune imprimante n&apos;est installée sur cet ordinateur : %1 n&apos;a pas pu être imprimée. Installez une imprimante, ou choisissez « Imprimer dans un fichier (PDF) » dans Fichier &gt; Configurer l&apos;imprimante de la fenêtre principale, puis imprimez de nouveau.</translation>
+    </message>
+    <message>
+        <source>Printing %1 could not start on &quot;%2&quot;. Check that the printer is switched on and connected (or, when printing to a file, that its folder exists and may be written to), then print again.</source>
+        <translation>L&apos;impression de %1 n&apos;a pas pu démarrer sur « %2 ». Vérifiez que l&apos;imprimante est allumée et branchée (ou, pour une impression dans un fichier, que son dossier existe et est accessible en écriture), puis imprimez de nouveau.</translation>
+    </message>
+    <message>
+        <source>Printing %1 on &quot;%2&quot; did not finish. Check the printer, then print again.</source>
+        <translation>L&apos;impression de %1 sur « %2 » ne s&apos;est pas terminée. Vérifiez l&apos;imprimante, puis imprimez de nouveau.</translation>
+    </message>
+</context>
+<context>
+    <name>GeometryWindow</name>
+    <message>
+        <source>Servo Geometry</source>
+        <translation>Géométrie du servo</translation>
+    </message>
+    <message>
+        <source>Initial Angle</source>
+        <translation>Angle initial</translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation>Longueur</translation>
+    </message>
+    <message>
+        <source>Vertical Offset</source>
+        <translation>Décalage vertical</translation>
+    </message>
+    <message>
+        <source>Horizontal Dist.</source>
+        <translation>Dist. horizontale</translation>
+    </message>
+    <message>
+        <source>Torque NCm</source>
+        <translation>Couple N.cm</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Valeur par défaut</translation>
+    </message>
+    <message>
+        <source>reset</source>
+        <translation>Valeur par défaut</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Imprimer</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>HelpWindow</name>
+    <message>
+        <source>HelpForm</source>
+        <translation>Aide</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Aide</translation>
+    </message>
+</context>
+<context>
+    <name>LoadPlot</name>
+    <message>
+        <source>servo command (%)</source>
+        <translation>commande du servo (%)</translation>
+    </message>
+    <message>
+        <source>torque (N.cm)</source>
+        <translation>couple (N.cm)</translation>
+    </message>
+    <message>
+        <source>needed</source>
+        <translation>nécessaire</translation>
+    </message>
+    <message>
+        <source>needed × %1</source>
+        <translation>nécessaire × %1</translation>
+    </message>
+    <message>
+        <source>servo</source>
+        <translation>servo</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Varnet signal analyser </source>
+        <translation>Analyseur de signaux Varnet </translation>
+    </message>
+    <message>
+        <source>Input signal</source>
+        <translation>Signal d&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Signal value in degrees</source>
+        <translation>Valeur du signal en degrés</translation>
+    </message>
+    <message>
+        <source>Signal value in percent</source>
+        <translation>Valeur du signal en pour cent</translation>
+    </message>
+    <message>
+        <source>Signal value in microseconds</source>
+        <translation>Valeur du signal en microsecondes</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>ERREUR</translation>
+    </message>
+    <message>
+        <source>Surface angle</source>
+        <translation>Angle de gouverne</translation>
+    </message>
+    <message>
+        <source>Torque transmit</source>
+        <translation>Couple transmis</translation>
+    </message>
+    <message>
+        <source>Resets servo to centre</source>
+        <translation>Ramène le servo au neutre</translation>
+    </message>
+    <message>
+        <source>Geometry</source>
+        <translation>Géométrie</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;COMx</source>
+        <translation>&amp;COMx</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Langue</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>A&amp;ide</translation>
+    </message>
+    <message>
+        <source>&amp;Load servo…</source>
+        <translation>&amp;Ouvrir un servo…</translation>
+    </message>
+    <message>
+        <source>&amp;Save servo</source>
+        <translation>&amp;Enregistrer le servo</translation>
+    </message>
+    <message>
+        <source>Save servo &amp;as…</source>
+        <translation>Enregistrer le servo &amp;sous…</translation>
+    </message>
+    <message>
+        <source>Printer Set&amp;up…</source>
+        <translation>&amp;Configurer l&apos;imprimante…</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Multi servo</source>
+        <translation>&amp;Multi-servos</translation>
+    </message>
+    <message>
+        <source>A&amp;bout</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>&amp;Contact</source>
+        <translation>&amp;Contact</translation>
+    </message>
+    <message>
+        <source> This program receives PCM coded data from a RC sender
+  thru a special cable, and displays servos movements
+ and control surfaces geometry</source>
+        <translation> Ce programme reçoit les données codées PCM d&apos;un émetteur RC
+  par un câble spécial, et affiche les mouvements des servos
+ et la géométrie des gouvernes</translation>
+    </message>
+    <message>
+        <source>Varnet signal analyser V %1</source>
+        <translation>Analyseur Varnet V %1</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>&amp;Parameters…</source>
+        <translation>&amp;Paramètres…</translation>
+    </message>
+    <message>
+        <source>Channel &amp;assignment…</source>
+        <translation>&amp;Affectation des voies…</translation>
+    </message>
+    <message>
+        <source>&amp;Servo load</source>
+        <translation>&amp;Charge du servo</translation>
+    </message>
+</context>
+<context>
+    <name>ParametersWindow</name>
+    <message>
+        <source>Parametres</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>P&amp;rinting</source>
+        <translation>&amp;Impression</translation>
+    </message>
+    <message>
+        <source>&amp;Values</source>
+        <translation>&amp;Valeurs</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Haut</translation>
+    </message>
+    <message>
+        <source>Parm_default</source>
+        <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Bas</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Accepter</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Load…</source>
+        <translation>&amp;Ouvrir…</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Save &amp;as…</source>
+        <translation>Enregistrer &amp;sous…</translation>
+    </message>
+    <message>
+        <source>Printer Set&amp;up</source>
+        <translation>&amp;Configurer l&apos;imprimante</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Imprimer</translation>
+    </message>
+    <message>
+        <source>All &amp;defaults</source>
+        <translation>&amp;Tout par défaut</translation>
+    </message>
+    <message>
+        <source>Servo_name</source>
+        <translation>Nom du servo</translation>
+    </message>
+    <message>
+        <source>Channel_nbr</source>
+        <translation>N° de voie</translation>
+    </message>
+</context>
+<context>
+    <name>ReplaySource</name>
+    <message>
+        <source>Replay a recording</source>
+        <translation>Rejouer un enregistrement</translation>
+    </message>
+    <message>
+        <source>&amp;Replay</source>
+        <translation>&amp;Relecture</translation>
+    </message>
+    <message>
+        <source>
+
+Choose a recording made by Record channels or by &apos;varnet record&apos;.</source>
+        <translation>
+
+Choisissez un enregistrement fait par Enregistrer les voies ou par « varnet record ».</translation>
+    </message>
+    <message>
+        <source>%1 holds no frames, only its header: there is nothing to play. Choose another recording.</source>
+        <translation>%1 ne contient aucune trame, seulement son en-tête : il n&apos;y a rien à rejouer. Choisissez un autre enregistrement.</translation>
+    </message>
+    <message>
+        <source>The replay could not start: %1</source>
+        <translation>La relecture n&apos;a pas pu démarrer : %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayWindow</name>
+    <message>
+        <source>Replay</source>
+        <translation>Relecture</translation>
+    </message>
+    <message>
+        <source>&amp;Speed</source>
+        <translation>&amp;Vitesse</translation>
+    </message>
+    <message>
+        <source>How many times as fast as recorded: 0.1 to 10</source>
+        <translation>Combien de fois plus vite qu&apos;enregistré : de 0,1 à 10</translation>
+    </message>
+    <message>
+        <source>Holds the replay where it stands; the port stays silent meanwhile</source>
+        <translation>Arrête la relecture où elle en est ; le port reste muet entre-temps</translation>
+    </message>
+    <message>
+        <source>Play again</source>
+        <translation>Rejouer</translation>
+    </message>
+    <message>
+        <source>Plays the recording again from its beginning</source>
+        <translation>Rejoue l&apos;enregistrement depuis son début</translation>
+    </message>
+    <message>
+        <source>&amp;Loop</source>
+        <translation>En &amp;boucle</translation>
+    </message>
+    <message>
+        <source>Starts the recording again from its beginning when it ends</source>
+        <translation>Reprend l&apos;enregistrement à son début quand il se termine</translation>
+    </message>
+    <message>
+        <source>Where the replay stands in the recording</source>
+        <translation>Où en est la relecture dans l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Replay: %1</source>
+        <translation>Relecture : %1</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Reprendre</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>ended, %1</source>
+        <translation>terminée, %1</translation>
+    </message>
+</context>
+<context>
+    <name>ServoLoadWindow</name>
+    <message>
+        <source>Servo load</source>
+        <translation>Charge du servo</translation>
+    </message>
+    <message>
+        <source>Air load</source>
+        <translation>Charge aérodynamique</translation>
+    </message>
+    <message>
+        <source>Airspeed (km/h)</source>
+        <translation>Vitesse air (km/h)</translation>
+    </message>
+    <message>
+        <source>The fastest the model flies, diving included</source>
+        <translation>La plus grande vitesse du modèle, piqué compris</translation>
+    </message>
+    <message>
+        <source>Surface span (mm)</source>
+        <translation>Envergure de la gouverne (mm)</translation>
+    </message>
+    <message>
+        <source>The length of the surface along its hinge; its chord is the surface length of the Geometry window</source>
+        <translation>La longueur de la gouverne le long de sa charnière ; sa corde est la longueur de gouverne de la fenêtre Géométrie</translation>
+    </message>
+    <message>
+        <source>Air density (kg/m³)</source>
+        <translation>Masse volumique de l&apos;air (kg/m³)</translation>
+    </message>
+    <message>
+        <source>Standard atmosphere at altitude (m)</source>
+        <translation>Atmosphère type à l&apos;altitude (m)</translation>
+    </message>
+    <message>
+        <source>and temperature (°C)</source>
+        <translation>et température (°C)</translation>
+    </message>
+    <message>
+        <source>Hinge-moment factor</source>
+        <translation>Facteur de moment de charnière</translation>
+    </message>
+    <message>
+        <source>1 for the flat-plate model; set it from a measured surface</source>
+        <translation>1 pour le modèle de plaque plane ; réglez-le d&apos;après une gouverne mesurée</translation>
+    </message>
+    <message>
+        <source>Safety factor</source>
+        <translation>Coefficient de sécurité</translation>
+    </message>
+    <message>
+        <source>How many times the peak load the servo must hold</source>
+        <translation>Combien de fois la charge maximale le servo doit tenir</translation>
+    </message>
+    <message>
+        <source>Over the servo travel</source>
+        <translation>Sur la course du servo</translation>
+    </message>
+    <message>
+        <source>At the servo&apos;s position now</source>
+        <translation>À la position actuelle du servo</translation>
+    </message>
+    <message>
+        <source>safety factor %1</source>
+        <translation>coefficient de sécurité %1</translation>
+    </message>
+    <message>
+        <source>enough: no air load (%1)</source>
+        <translation>suffisant : aucune charge aérodynamique (%1)</translation>
+    </message>
+    <message>
+        <source>enough: %1 × needed (%2)</source>
+        <translation>suffisant : %1 × le nécessaire (%2)</translation>
+    </message>
+    <message>
+        <source>too weak: %1 × needed (%2)</source>
+        <translation>trop faible : %1 × le nécessaire (%2)</translation>
+    </message>
+    <message>
+        <source>The horn is near its dead centre (rod within %1° of its line):
+the air can force the surface over. Move the rod hole
+or change the horn&apos;s rest angle.</source>
+        <translation>Le guignol est près de son point mort (tringle à moins de %1° de son axe) :
+l&apos;air peut faire basculer la gouverne. Déplacez le trou de la tringle
+ou changez l&apos;angle de repos du guignol.</translation>
+    </message>
+    <message>
+        <source>The servo arm is near its dead centre (rod within %1° of its line):
+the servo holds more here but gives less travel.</source>
+        <translation>Le palonnier est près de son point mort (tringle à moins de %1° de son axe) :
+le servo y tient plus mais donne moins de course.</translation>
+    </message>
+    <message>
+        <source>No joint near its dead centre.</source>
+        <translation>Aucune articulation près de son point mort.</translation>
+    </message>
+    <message>
+        <source>Peak needed: %1 N.cm at %2 %, the servo has %3 N.cm</source>
+        <translation>Maximum nécessaire : %1 N.cm à %2 %, le servo a %3 N.cm</translation>
+    </message>
+    <message>
+        <source>No valid pose at this servo position.</source>
+        <translation>Aucune position valide à cette position du servo.</translation>
+    </message>
+    <message>
+        <source>no load to speak of</source>
+        <translation>charge négligeable</translation>
+    </message>
+    <message>
+        <source>the servo has %1 × that</source>
+        <translation>le servo en a %1 ×</translation>
+    </message>
+    <message>
+        <source>
+This is beyond ±100 %, the travel the peak is taken over.</source>
+        <translation>
+Ceci dépasse ±100 %, la course sur laquelle le maximum est pris.</translation>
+    </message>
+    <message>
+        <source>At %1 %: needs %2 N.cm, %3%4</source>
+        <translation>Pour %1 % : il faut %2 N.cm, %3%4</translation>
+    </message>
+    <message>
+        <source>Hinge moment %1 N.cm, gearing %2 °/°
+horn holds %3 N.cm, rod force %4 N</source>
+        <translation>Moment de charnière %1 N.cm, démultiplication %2 °/°
+le guignol tient %3 N.cm, effort dans la tringle %4 N</translation>
+    </message>
+</context>
+<context>
+    <name>StripChart</name>
+    <message>
+        <source>Time (s)</source>
+        <translation>Temps (s)</translation>
+    </message>
+    <message>
+        <source>Channel (%)</source>
+        <translation>Voie (%)</translation>
+    </message>
+</context>
+<context>
+    <name>varnet::MonitorController</name>
+    <message>
+        <source>
+
+Choose the cable&apos;s port in the COMx menu, then press MONITOR again.</source>
+        <translation>
+
+Choisissez le port du câble dans le menu COMx, puis appuyez de nouveau sur MONITOR.</translation>
+    </message>
+    <message>
+        <source>failsafe</source>
+        <translation>failsafe</translation>
+    </message>
+    <message>
+        <source>live</source>
+        <translation>actif</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>en pause</translation>
+    </message>
+    <message>
+        <source>ended</source>
+        <translation>terminé</translation>
+    </message>
+    <message>
+        <source>no signal</source>
+        <translation>pas de signal</translation>
+    </message>
+    <message>
+        <source>Simulated transmitter</source>
+        <translation>Émetteur simulé</translation>
+    </message>
+    <message>
+        <source>%1 carries no channel %2: the servo follows channel 1 now; choose another in the All-channels window</source>
+        <translation>%1 n&apos;a pas de voie %2 : le servo suit maintenant la voie 1 ; choisissez-en une autre dans la fenêtre Toutes les voies</translation>
+    </message>
+    <message>
+        <source>Cable lost, waiting for %1 to come back (MANUAL stops waiting)</source>
+        <translation>Câble perdu, en attente du retour de %1 (MANUAL arrête l&apos;attente)</translation>
+    </message>
+    <message>
+        <source>Cable lost on %1: plug it in again and press MONITOR</source>
+        <translation>Câble perdu sur %1 : rebranchez-le et appuyez sur MONITOR</translation>
+    </message>
+    <message>
+        <source>%1  |  not open  |  %2</source>
+        <translation>%1  |  non ouvert  |  %2</translation>
+    </message>
+    <message>
+        <source>%1  |  no signal  |  pulled out, waiting for it to come back (MANUAL stops waiting)</source>
+        <translation>%1  |  pas de signal  |  débranché, en attente de son retour (MANUAL arrête l&apos;attente)</translation>
+    </message>
+    <message>
+        <source>%1  |  pulled out: plug it in again and press MONITOR</source>
+        <translation>%1  |  débranché : rebranchez-le et appuyez sur MONITOR</translation>
+    </message>
+    <message>
+        <source>%1  |  not open</source>
+        <translation>%1  |  non ouvert</translation>
+    </message>
+    <message>
+        <source>%1  |  %2  |  %3  |  %4 frames/s  |  %5 bytes/s  |  %6 bad frames%7</source>
+        <translation>%1  |  %2  |  %3  |  %4 trames/s  |  %5 octets/s  |  %6 trames erronées%7</translation>
+    </message>
+    <message>
+        <source>%1  |  %2  |  %3 updates/s</source>
+        <translation>%1  |  %2  |  %3 mises à jour/s</translation>
+    </message>
+    <message>
+        <source>Joystick</source>
+        <translation>Manette</translation>
+    </message>
+    <message>
+        <source>Serial port</source>
+        <translation>Port série</translation>
+    </message>
+</context>
+<context>
+    <name>varnet::PortMenu</name>
+    <message>
+        <source>&amp;Protocol</source>
+        <translation>&amp;Protocole</translation>
+    </message>
+    <message>
+        <source>Comm open</source>
+        <translation>Port ouvert</translation>
+    </message>
+    <message>
+        <source>Select COM at begin</source>
+        <translation>Choisir le port COM au début</translation>
+    </message>
+    <message>
+        <source>&amp;Simulated transmitter</source>
+        <translation>É&amp;metteur simulé</translation>
+    </message>
+</context>
+<context>
+    <name>varnet::RecordingCommands</name>
+    <message>
+        <source>&amp;Replay a recording…</source>
+        <translation>&amp;Rejouer un enregistrement…</translation>
+    </message>
+    <message>
+        <source>C&amp;hannel plot</source>
+        <translation>&amp;Tracé des voies</translation>
+    </message>
+    <message>
+        <source>Record channels</source>
+        <translation>Enregistrer les voies</translation>
+    </message>
+    <message>
+        <source>. Choose another file or folder.</source>
+        <translation>. Choisissez un autre fichier ou dossier.</translation>
+    </message>
+    <message>
+        <source>
+
+Choose the cable&apos;s port in the COMx menu, then choose Record channels again.</source>
+        <translation>
+
+Choisissez le port du câble dans le menu COMx, puis choisissez de nouveau Enregistrer les voies.</translation>
+    </message>
+    <message>
+        <source>Recorded %1 frames in %2</source>
+        <translation>%1 trames enregistrées dans %2</translation>
+    </message>
+    <message>
+        <source>Recording %1  |  %2 frames  |  %3</source>
+        <translation>Enregistrement %1  |  %2 trames  |  %3</translation>
+    </message>
+    <message>
+        <source>  |  %1 lost, the disk is too slow</source>
+        <translation>  |  %1 perdues, le disque est trop lent</translation>
+    </message>
+    <message>
+        <source>Stop &amp;recording</source>
+        <translation>Arrêter l&apos;&amp;enregistrement</translation>
+    </message>
+    <message>
+        <source>&amp;Record channels…</source>
+        <translation>&amp;Enregistrer les voies…</translation>
+    </message>
+    <message>
+        <source>Recordings (*.csv);;All files (*)</source>
+        <translation>Enregistrements (*.csv);;Tous les fichiers (*)</translation>
+    </message>
+</context>
+<context>
+    <name>varnet::SetupDocument</name>
+    <message>
+        <source>Servo setups (*.vservo)</source>
+        <translation>Réglages de servo (*.vservo)</translation>
+    </message>
+    <message>
+        <source>Load servo</source>
+        <translation>Ouvrir un servo</translation>
+    </message>
+    <message>
+        <source>Save servo</source>
+        <translation>Enregistrer le servo</translation>
+    </message>
+    <message>
+        <source>
+
+The servo setup in use is unchanged.</source>
+        <translation>
+
+Le réglage de servo en cours reste inchangé.</translation>
+    </message>
+    <message>
+        <source>Save servo as</source>
+        <translation>Enregistrer le servo sous</translation>
+    </message>
+    <message>
+        <source>
+
+The setup is not saved: choose another place with &quot;Save servo as&quot;.</source>
+        <translation>
+
+Le réglage n&apos;est pas enregistré : choisissez un autre emplacement avec « Enregistrer le servo sous ».</translation>
+    </message>
+    <message>
+        <source>The servo setup has unsaved changes. Save them first?</source>
+        <translation>Le réglage de servo a des modifications non enregistrées. Les enregistrer d&apos;abord ?</translation>
+    </message>
+    <message>
+        <source>The servo setup &quot;%1&quot; has unsaved changes. Save them first?</source>
+        <translation>Le réglage de servo « %1 » a des modifications non enregistrées. Les enregistrer d&apos;abord ?</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>Modifications non enregistrées</translation>
+    </message>
+</context>
+</TS>

@@ -56,7 +56,8 @@ bool bilingual_layout_text(const QString& text) {
         "CCW(counter-clock wise) = anti-horlogique", "CW(clockwise)= horlogique", "Servo à montrer / Servo to show",
         "Servo à gauche, volet à droite / The servo is shown on left, the control surface on right",
         "A l'extrémité du volet / At surface edge", "Debattement du volet/Surface throw",
-        "Canal monitoré / Monitored channel", "Passer de la commande manuelle au câble / Switches from manual to cable",
+        "Canal monitoré / Monitored channel",
+        "Passer de la commande manuelle au câble / Switches from manual to cable",
         "Actionner le servo manuellement / Manual servo action",
         "Modifier servo et volet / Modify Servo and control surface", "Efface la trace/Erases track",
     };

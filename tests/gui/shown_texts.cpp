@@ -35,7 +35,8 @@ void add_control(ShownTexts& texts, const QWidget& window, const QWidget& contro
     const QString place = place_of(window, control);
     add(texts, place + ".toolTip", control.toolTip());
     if (const auto* label = qobject_cast<const QLabel*>(&control)) add(texts, place + ".text", label->text());
-    if (const auto* button = qobject_cast<const QAbstractButton*>(&control)) add(texts, place + ".text", button->text());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
+        add(texts, place + ".text", button->text());
     if (const auto* group = qobject_cast<const QGroupBox*>(&control)) add(texts, place + ".title", group->title());
     if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {
         for (int item = 0; item < combo->count(); ++item)
@@ -63,7 +64,8 @@ ShownTexts shown_texts(const QWidget& window) {
     for (const QWidget* control : window.findChildren<QWidget*>()) {
         if (control->isVisibleTo(&window)) add_control(texts, window, *control);
     }
-    for (const QMenuBar* bar : window.findChildren<QMenuBar*>()) add_menu_items(texts, place_of(window, *bar), bar->actions());
+    for (const QMenuBar* bar : window.findChildren<QMenuBar*>())
+        add_menu_items(texts, place_of(window, *bar), bar->actions());
     if (const auto* main = qobject_cast<const QMainWindow*>(&window))
         add(texts, window.objectName() + "/status.message", main->statusBar()->currentMessage());
     return texts;

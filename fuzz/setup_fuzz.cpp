@@ -16,7 +16,8 @@ using varnet::fuzz::require;
 constexpr std::string_view label = "fuzz.vservo";
 
 varnet::SetupReadResult read(std::string_view text) {
-    return varnet::fuzz::read_without_exception<varnet::SetupReadResult>(text, label, varnet::parse_setup, "parse_setup");
+    return varnet::fuzz::read_without_exception<varnet::SetupReadResult>(text, label, varnet::parse_setup,
+                                                                         "parse_setup");
 }
 
 void require_round_trip(const varnet::ServoSetup& setup) {

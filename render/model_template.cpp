@@ -18,10 +18,10 @@ namespace varnet {
 
 namespace {
 
-constexpr double margin_mm = 12.0;
-constexpr double footer_mm = 7.0;          // kept free at the foot of every page for its footer
-constexpr double part_gap_mm = 5.0;        // between the parts of one surface
-constexpr double surface_gap_mm = 12.0;    // between surfaces, a rule in the middle
+constexpr double margin_mm = 10.0;
+constexpr double footer_mm = 6.0;          // kept free at the foot of every page for its footer
+constexpr double part_gap_mm = 3.0;        // between the parts of one surface
+constexpr double surface_gap_mm = 10.0;    // between surfaces, a rule in the middle
 constexpr double figure_gap_mm = 12.0;     // between the servo arm and the control horn side by side
 const QColor rule_colour{200, 200, 200};
 
@@ -62,10 +62,11 @@ LinkageParameters parameters_of(const ModelSurface& surface) {
 Drawing surface_heading(const ModelSurface& surface, double width, const Typesetter& type) {
     Drawing d;
     d.labels.push_back(type.label(QString::fromStdString(surface.name), TextStyle::heading, {0, 0},
-                                  Qt::AlignLeft | Qt::AlignBottom, width * 0.6));
-    const double after = d.labels.back().box.right() + 4;
-    d.labels.push_back(type.label(surface_facts(surface), TextStyle::body, {after, 0}, Qt::AlignLeft | Qt::AlignBottom,
-                                  width - after));
+                                  Qt::AlignLeft | Qt::AlignTop, width * 0.6));
+    const Label& name = d.labels.back();
+    const double after = name.box.right() + 4;
+    d.labels.push_back(type.label(surface_facts(surface), TextStyle::body, {after, name.box.center().y()},
+                                  Qt::AlignLeft | Qt::AlignVCenter, width - after));
     return d;
 }
 
@@ -78,16 +79,17 @@ std::vector<Drawing> surface_parts(const ModelSurface& surface, double width, co
     const FullTravel travel = full_travel(params, surface.reverse);
 
     std::vector<Drawing> parts{normalised(surface_heading(surface, width, type))};
-    Drawing arm = normalised(lever_figure({"Servo arm", "shaft", params.lc.value, params.abc.value}, type));
-    Drawing horn = normalised(lever_figure({"Control horn", "hinge", params.lg.value, params.ag.value}, type));
-    const double arm_width = arm.bounds().width();
-    if (arm_width + figure_gap_mm + horn.bounds().width() <= width) {
-        horn.translate({arm_width + figure_gap_mm, 0});
+    Drawing arm = lever_figure({"Servo arm", "shaft", params.lc.value, params.abc.value}, type);
+    Drawing horn = lever_figure({"Control horn", "hinge", params.lg.value, params.ag.value}, type);
+    // Side by side, shaft and hinge on one level as on the model.
+    const double horn_left = arm.bounds().right() + figure_gap_mm - horn.bounds().left();
+    if (arm.bounds().width() + figure_gap_mm + horn.bounds().width() <= width) {
+        horn.translate({horn_left, 0});
         arm.append(horn);
-        parts.push_back(arm);
+        parts.push_back(normalised(arm));
     } else {
-        parts.push_back(arm);
-        parts.push_back(horn);
+        parts.push_back(normalised(arm));
+        parts.push_back(normalised(horn));
     }
     parts.push_back(normalised(rod_dimension(rest.rod_length, width, type)));
     parts.push_back(normalised(text_lines(
@@ -157,7 +159,7 @@ std::vector<Drawing> first_page_head(const ModelProject& model, double width, co
     QStringList surfaces{"Surfaces:"};
     for (const ModelSurface& surface : model.surfaces)
         surfaces << "  " + QString::fromStdString(surface.name) + " (" + surface_facts(surface) + ")";
-    Drawing list = text_lines(surfaces, TextStyle::body, type);
+    Drawing list = text_lines(surfaces, TextStyle::body, type, width);
     return {normalised(title), normalised(check_line(type)), normalised(list)};
 }
 

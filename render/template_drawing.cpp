@@ -17,16 +17,17 @@ namespace {
 struct StyleFont {
     double points;
     bool bold;
+    double line_mm;  // a good deal more than the font's own height
 };
 
 StyleFont style_font(TextStyle style) {
     switch (style) {
-    case TextStyle::title: return {16, true};
-    case TextStyle::heading: return {11, true};
-    case TextStyle::body: return {9, false};
-    case TextStyle::note: return {7, false};
+    case TextStyle::title: return {16, true, 8.0};
+    case TextStyle::heading: return {11, true, 6.0};
+    case TextStyle::body: return {9, false, 4.5};
+    case TextStyle::note: return {7, false, 3.5};
     }
-    return {9, false};
+    return {9, false, 4.5};
 }
 
 QPen pen_of(const Stroke& stroke) {
@@ -75,18 +76,19 @@ QFont Typesetter::font(TextStyle style) const {
 Label Typesetter::label(const QString& text, TextStyle style, QPointF anchor, int alignment,
                         double max_width_mm) const {
     const QFont font = this->font(style);
+    const double line_mm = style_font(style).line_mm;
     // Measured on the device itself: its resolution decides the glyphs' metrics.
     const QFontMetricsF metrics(font, &device_);
     const double scale = dots_per_mm(device_);
     const QString shown =
         std::isfinite(max_width_mm) ? metrics.elidedText(text, Qt::ElideRight, max_width_mm * scale) : text;
-    const QSizeF size(metrics.horizontalAdvance(shown) / scale, metrics.height() / scale);
+    const QSizeF size(metrics.horizontalAdvance(shown) / scale, line_mm);
     QPointF top_left = anchor;
     if (alignment & Qt::AlignRight) top_left.rx() -= size.width();
     if (alignment & Qt::AlignHCenter) top_left.rx() -= size.width() / 2;
     if (alignment & Qt::AlignBottom) top_left.ry() -= size.height();
     if (alignment & Qt::AlignVCenter) top_left.ry() -= size.height() / 2;
-    return {shown, font, QRectF(top_left, size), alignment};
+    return {shown, font, QRectF(top_left, size)};
 }
 
 void paint_drawing(QPainter& painter, const Drawing& drawing) {
@@ -105,7 +107,7 @@ void paint_drawing(QPainter& painter, const Drawing& drawing) {
     for (const Label& l : drawing.labels) {
         painter.setFont(l.font);
         const QRectF box(l.box.topLeft() * scale, l.box.size() * scale);
-        painter.drawText(box, l.alignment | Qt::TextDontClip, l.text);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip, l.text);
     }
     painter.restore();
 }

@@ -33,8 +33,7 @@ struct Stroke {
 struct Label {
     QString text;
     QFont font;
-    QRectF box;  // mm, as large as the text
-    int alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QRectF box;  // mm: as wide as the text, as high as its style's line
 };
 
 // What one part of a page shows, in millimetres, y down.
@@ -49,7 +48,9 @@ struct Drawing {
 };
 
 // The template's text styles, and the size of a text in millimetres on the device that
-// will print it: the page layout needs it before anything is painted.
+// will print it: the page layout needs it before anything is painted. A line of a style
+// is as high as its fixed line pitch, whatever the font the system has, so that a page
+// holds as many surfaces on every computer.
 enum class TextStyle { title, heading, body, note };
 
 class Typesetter {

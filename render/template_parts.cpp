@@ -45,7 +45,7 @@ QPainterPath lever_outline(QPointF tip) {
     QPainterPathStroker stroker;
     stroker.setWidth(outline_width_mm);
     stroker.setCapStyle(Qt::RoundCap);
-    return stroker.createStroke(segment(QPointF(0, 0), tip)).simplified();
+    return stroker.createStroke(segment(QPointF(0, 0), tip));
 }
 
 }  // namespace
@@ -98,10 +98,10 @@ Drawing lever_figure(const Lever& lever, const Typesetter& type) {
     d.labels.push_back(type.label("toward the trailing edge", TextStyle::note, {arc_radius + 2, 1},
                                   Qt::AlignLeft | Qt::AlignTop));
 
-    const double below = d.bounds().bottom() + 2;
+    const double below = d.bounds().bottom() + 1.5;
     const double left = d.bounds().left();
     const QStringList caption{lever.caption + ": " + lever.pivot + " to rod hole " + length,
-                              "rest angle " + angle + " up from the line toward the trailing edge"};
+                              "rest angle " + angle + " from the dashed line"};
     Drawing words = text_lines(caption, TextStyle::body, type);
     words.translate({left, below});
     d.append(words);
@@ -118,21 +118,24 @@ Drawing rod_dimension(double rod_length_mm, double room_mm, const Typesetter& ty
     }
     d.labels.push_back(type.label(length, TextStyle::body, {0, 0}, Qt::AlignLeft | Qt::AlignTop));
     const double y = d.bounds().bottom() + end_mark_mm + 1;
-    QPainterPath line = segment({0, y}, {rod_length_mm, y});
-    line.addPath(segment({0, y - end_mark_mm}, {0, y + end_mark_mm}));
-    line.addPath(segment({rod_length_mm, y - end_mark_mm}, {rod_length_mm, y + end_mark_mm}));
+    // The first hole's rim, not its centre, in line with the text above.
+    const double from = hole_diameter_mm / 2;
+    const double to = from + rod_length_mm;
+    QPainterPath line = segment({from, y}, {to, y});
+    line.addPath(segment({from, y - end_mark_mm}, {from, y + end_mark_mm}));
+    line.addPath(segment({to, y - end_mark_mm}, {to, y + end_mark_mm}));
     d.strokes.push_back({line, Qt::black, 0.25, false});
-    QPainterPath holes = circle({0, y}, hole_diameter_mm);
-    holes.addPath(circle({rod_length_mm, y}, hole_diameter_mm));
+    QPainterPath holes = circle({from, y}, hole_diameter_mm);
+    holes.addPath(circle({to, y}, hole_diameter_mm));
     d.strokes.push_back({holes, Qt::black, 0.15, false});
     return d;
 }
 
-Drawing text_lines(const QStringList& lines, TextStyle style, const Typesetter& type) {
+Drawing text_lines(const QStringList& lines, TextStyle style, const Typesetter& type, double max_width_mm) {
     Drawing d;
     double y = 0;
     for (const QString& line : lines) {
-        d.labels.push_back(type.label(line, style, {0, y}, Qt::AlignLeft | Qt::AlignTop));
+        d.labels.push_back(type.label(line, style, {0, y}, Qt::AlignLeft | Qt::AlignTop, max_width_mm));
         y = d.labels.back().box.bottom();
     }
     return d;

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace varnet {
 
 inline constexpr double check_line_mm = 100.0;
@@ -34,8 +36,10 @@ Drawing lever_figure(const Lever& lever, const Typesetter& type);
 // than `room_mm`; only its length written when it is.
 Drawing rod_dimension(double rod_length_mm, double room_mm, const Typesetter& type);
 
-// Lines of text one under the other, the first at the origin.
-Drawing text_lines(const QStringList& lines, TextStyle style, const Typesetter& type);
+// Lines of text one under the other, the first at the origin, each cut short to
+// `max_width_mm`.
+Drawing text_lines(const QStringList& lines, TextStyle style, const Typesetter& type,
+                   double max_width_mm = std::numeric_limits<double>::infinity());
 
 // A length or an angle as the template writes it: one decimal.
 QString one_decimal(double value);

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int measure_dpi = 300;
 constexpr double mm_per_inch = 25.4;
-constexpr double template_margin_mm = 12.0;
+constexpr double template_margin_mm = 10.0;
 
 double to_mm(double pixels) { return pixels / measure_dpi * mm_per_inch; }
 
@@ -48,7 +48,8 @@ ModelProject model_of(std::vector<ModelSurface> surfaces) {
 // `count` surfaces of the start linkage, named "Surface 01" and on.
 ModelProject numbered_model(int count, SetupLinkage linkage = {}) {
     std::vector<ModelSurface> surfaces;
-    for (int i = 1; i <= count; ++i) surfaces.push_back(surface_of(QString::asprintf("Surface %02d", i).toStdString(), linkage));
+    for (int i = 1; i <= count; ++i)
+        surfaces.push_back(surface_of(QString::asprintf("Surface %02d", i).toStdString(), linkage));
     return model_of(surfaces);
 }
 
@@ -219,7 +220,8 @@ TEST_F(ModelTemplate, writesEachSurfaceWithItsTravelAndStatusWords) {
         SCOPED_TRACE(c.name);
         const QString text = pdf_text(write(model_of({c.surface})));
         for (const QString& expected : c.expected)
-            EXPECT_TRUE(text.contains(expected)) << "'" << expected.toStdString() << "' missing in:\n" << text.toStdString();
+            EXPECT_TRUE(text.contains(expected))
+                << "'" << expected.toStdString() << "' missing in:\n" << text.toStdString();
     }
 }
 
@@ -232,6 +234,13 @@ TEST_F(ModelTemplate, firstPageNamesTheModelAndListsItsSurfaces) {
 }
 
 TEST_F(ModelTemplate, paperAndPagesFollowThePaperAndTheSurfaces) {
+    // Worked out from the layout's measures: the start linkage's surface (heading 6 mm,
+    // the arm and the 30 mm horn side by side 48.65 mm, its 200.2 mm rod only written 4.5,
+    // travel 9, three gaps of 3) is 77.15 mm high, 87.15 with the 10 mm between surfaces.
+    // A page holds 271 mm on A4 and 253.4 on Letter (10 mm margins, 6 for the footer): three
+    // surfaces (251.45) on either. The first page's head for sixteen surfaces (title 8, check
+    // line 12.15, the list of 17 lines 76.5, gaps of 8) is 112.65 mm, which leaves room for
+    // one more: 1 + 15 / 3 pages after it.
     const struct {
         const char* name;
         int surfaces;
@@ -240,9 +249,9 @@ TEST_F(ModelTemplate, paperAndPagesFollowThePaperAndTheSurfaces) {
         std::size_t pages;
     } cases[] = {
         {"one surface on A4", 1, QPageSize::A4, a4_points, 1},
-        {"sixteen surfaces on A4", 16, QPageSize::A4, a4_points, 7},
+        {"sixteen surfaces on A4", 16, QPageSize::A4, a4_points, 6},
         {"one surface on Letter", 1, QPageSize::Letter, letter_points, 1},
-        {"sixteen surfaces on Letter", 16, QPageSize::Letter, letter_points, 8},
+        {"sixteen surfaces on Letter", 16, QPageSize::Letter, letter_points, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,7 +337,8 @@ TEST_F(ModelTemplate, aFileThatCannotBeWrittenIsNamedAndNothingIsLeft) {
                  {"a folder where the file should be", folder.path()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto failure = write_model_template_pdf(c.file.toStdString(), numbered_model(1), QPageSize(QPageSize::A4));
+        const auto failure =
+            write_model_template_pdf(c.file.toStdString(), numbered_model(1), QPageSize(QPageSize::A4));
         ASSERT_TRUE(failure);
         EXPECT_TRUE(failure->starts_with("could not write the template " + c.file.toStdString() + ": ")) << *failure;
         EXPECT_EQ(failure->find('\n'), std::string::npos) << *failure;

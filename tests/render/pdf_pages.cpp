@@ -47,7 +47,8 @@ QString pdf_text(const QString& pdf, int page) {
     QStringList arguments{"-layout"};
     if (page > 0) arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
     arguments << pdf << "-";
-    return QString::fromUtf8(run_tool("pdftotext", arguments));
+    // Ligatures as the letters they join: "ﬁ" reads "fi".
+    return QString::fromUtf8(run_tool("pdftotext", arguments)).normalized(QString::NormalizationForm_KC);
 }
 
 }  // namespace varnet::test

@@ -19,7 +19,7 @@ std::vector<QSizeF> pdf_page_sizes(const QString& pdf);
 // The picture is written next to the PDF.
 QImage pdf_page_image(const QString& pdf, int page, int dpi);
 
-// The text of page `page` (from 1), or of the whole file for page 0.
+// The text of page `page` (from 1), or of the whole file for page 0, ligatures undone.
 QString pdf_text(const QString& pdf, int page = 0);
 
 // Paper sizes in points.

@@ -218,7 +218,7 @@ std::optional<std::string> write_model_template_pdf(const std::filesystem::path&
     const std::string name = file.string();
     const auto failure = [&name](const QString& why) {
         return "could not write the template " + name + ": " + why.toStdString() +
-               "; choose a folder that exists and that you may write to";
+               "; give a PDF file in a folder that exists and that you may write to";
     };
     // Written under a temporary name and renamed once complete, so that a failure leaves
     // no half-written PDF behind and an older template as it was.

@@ -106,7 +106,10 @@ TEST_F(TemplateCommand, failuresSayWhyWithTheirStatusAndWriteNothing) {
          "could not write the template " + in_folder("missing/trainer.pdf")},
         {"a folder in place of the PDF", {"--print-template", in_folder(""), in_folder("trainer.vmodel")}, 1,
          "could not write the template " + in_folder("")},
-        {"no model given", {"--print-template", pdf}, 2, "usage: varnet-analyser --print-template OUT.pdf MODEL.vmodel"},
+        {"no model given",
+         {"--print-template", pdf},
+         2,
+         "usage: varnet-analyser --print-template OUT.pdf MODEL.vmodel"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

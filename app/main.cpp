@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
     const varnet::AnalyserOptions& options = *command_line.options;
     if (options.print_template) {
         // Fonts and the PDF writer need an application object, and nothing more: no
-        // window, no port, no settings.
+        // window, no port, no settings. Without a window there is no need for a screen
+        // either, so the template is written over ssh and in scripts as well.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         const QGuiApplication app(argc, argv);
         return varnet::write_template_of_model_file(*options.print_template, std::cerr);
     }

@@ -22,13 +22,14 @@
 namespace varnet::testing {
 namespace {
 
-// Sets an environment variable for the programs started while it lives, then puts the
-// old value back.
+// Sets an environment variable (or removes it, for a null value) for the programs
+// started while it lives, then puts the old value back.
 class EnvironmentVariable {
 public:
     EnvironmentVariable(const char* name, const char* value)
         : name_(name), old_(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt) {
-        qputenv(name, value);
+        if (value) qputenv(name, value);
+        else qunsetenv(name);
     }
     ~EnvironmentVariable() {
         if (old_) qputenv(name_, *old_);
@@ -88,6 +89,16 @@ TEST_F(TemplateCommand, writesThePdfAndEndsWithStatus0) {
     const QString pdf = QString::fromStdString(in_folder("trainer.pdf"));
     EXPECT_EQ(test::pdf_page_sizes(pdf).size(), 1u);
     EXPECT_TRUE(test::pdf_text(pdf).contains("Trainer: linkage template"));
+}
+
+// No platform named and no display to open: the template needs neither.
+TEST_F(TemplateCommand, writesThePdfWithoutAScreen) {
+    const EnvironmentVariable platform("QT_QPA_PLATFORM", nullptr);
+    const EnvironmentVariable display("DISPLAY", nullptr);
+    const EnvironmentVariable wayland("WAYLAND_DISPLAY", nullptr);
+    const Run result = run({"--print-template", in_folder("trainer.pdf"), in_folder("trainer.vmodel")});
+    EXPECT_EQ(result.status, 0) << result.error;
+    EXPECT_EQ(written(), QStringList{"trainer.pdf"});
 }
 
 TEST_F(TemplateCommand, failuresSayWhyWithTheirStatusAndWriteNothing) {

@@ -16,9 +16,11 @@ constexpr bool joysticks_offered = true;
 constexpr bool joysticks_offered = false;
 #endif
 
+constexpr const char* template_usage = "usage: varnet-analyser --print-template OUT.pdf MODEL.vmodel";
 constexpr const char* usage_head =
     "usage: varnet-analyser [--port DEVICE] [--simulate [PROTOCOL]] [--language fr|en] [--reset-settings]\n"
     "                       [FILE.vservo]\n"
+    "       varnet-analyser --print-template OUT.pdf MODEL.vmodel\n"
     "\n"
     "The Varnet signal analyser: shows the channels of an RC transmitter cable and\n"
     "simulates the servo linkage that one channel drives.\n"
@@ -43,6 +45,8 @@ constexpr const char* usage_tail =
     "                 of each port, the recent servo setups, the monitored channel, the\n"
     "                 language and the places of the windows\n"
     "  FILE.vservo    a servo setup to open at start\n"
+    "  --print-template OUT.pdf MODEL.vmodel  write the model's template of servo arms\n"
+    "                 and horns at true size as a PDF file, then end (no window)\n"
     "  --help         show this text\n"
     "  --version      show the version\n";
 
@@ -50,6 +54,26 @@ std::string usage() { return std::string(usage_head) + (joysticks_offered ? joys
 
 CommandLineResult refuse(const std::string& message) {
     return {std::nullopt, 2, "", "varnet-analyser: " + message + " (see 'varnet-analyser --help')\n"};
+}
+
+// A refusal of --print-template's words shows how they go.
+CommandLineResult refuse_template(const std::string& message) {
+    return {std::nullopt, 2, "", "varnet-analyser: " + message + "\n" + template_usage + "\n"};
+}
+
+// The two words after --print-template: the PDF to write, then the model to read.
+std::optional<CommandLineResult> take_template_files(cli::OptionReader& reader, AnalyserOptions& options) {
+    const auto word = [&reader]() -> std::optional<std::string> {
+        auto taken = reader.value();
+        if (!taken || taken->empty() || taken->starts_with("-")) return std::nullopt;
+        return taken;
+    };
+    const auto pdf = word();
+    if (!pdf) return refuse_template("option --print-template needs the PDF file to write");
+    const auto model = word();
+    if (!model) return refuse_template("option --print-template needs the model file (MODEL.vmodel) after the PDF");
+    options.print_template = TemplatePrintRequest{*pdf, *model};
+    return std::nullopt;
 }
 
 // A setup file is known by its extension: the desktop's file managers hand over only
@@ -101,6 +125,9 @@ CommandLineResult parse_analyser_command_line(std::span<const std::string> args)
             options.language = language_named(code.value_or(""));
             if (!options.language)
                 return refuse("option --language: '" + code.value_or("") + "' is not one of " + language_codes());
+        } else if (name == "--print-template") {
+            if (options.print_template) return refuse_template("give --print-template once");
+            if (auto refusal = take_template_files(reader, options)) return *refusal;
         } else if (name == "--reset-settings") {
             options.reset_settings = true;
         } else if (is_setup_file(name)) {
@@ -117,6 +144,9 @@ CommandLineResult parse_analyser_command_line(std::span<const std::string> args)
         }
     }
     if (options.simulate && options.port) return refuse("give either --port or --simulate, not both");
+    if (options.print_template && (options.port || options.simulate || options.setup_file))
+        return refuse_template("--print-template writes a file and ends: give it without --port, --simulate or a "
+                               "servo setup");
     return {options, 0, "", ""};
 }
 

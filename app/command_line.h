@@ -2,9 +2,11 @@
 #pragma once
 // The desktop program's command line:
 // `varnet-analyser [--port DEVICE] [--simulate[=PROTOCOL]] [--language fr|en] [--reset-settings] [FILE.vservo]`;
-// PROTOCOL is also `joystick` where the program reads joysticks.
+// PROTOCOL is also `joystick` where the program reads joysticks. Or
+// `varnet-analyser --print-template OUT.pdf MODEL.vmodel`, which writes a file and ends.
 
 #include "app/language.h"
+#include "app/template_printing.h"
 #include "serial/protocol.h"
 
 #include <optional>
@@ -21,6 +23,8 @@ struct AnalyserOptions {
     bool reset_settings = false;      // forget what earlier runs remembered
     std::optional<Language> language;  // the windows' language for this run, over the one remembered
     std::optional<std::string> setup_file;  // a servo setup to open at start
+    // Write a model's template and end: no window, no port.
+    std::optional<TemplatePrintRequest> print_template;
 };
 
 struct CommandLineResult {

@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/program_settings.h"
 #include "app/setup_document.h"
+#include "app/template_printing.h"
 #include "app/window_set.h"
 
 #ifdef VARNET_WITH_JOYSTICK
@@ -16,6 +17,7 @@
 #include "joystick/joysticks.h"
 #endif
 
+#include <QGuiApplication>
 #include <QLocale>
 #include <QScreen>
 
@@ -89,6 +91,14 @@ int main(int argc, char** argv) {
         return command_line.exit_status;
     }
     const varnet::AnalyserOptions& options = *command_line.options;
+    if (options.print_template) {
+        // Fonts and the PDF writer need an application object, and nothing more: no
+        // window, no port, no settings. Without a window there is no need for a screen
+        // either, so the template is written over ssh and in scripts as well.
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QGuiApplication app(argc, argv);
+        return varnet::write_template_of_model_file(*options.print_template, std::cerr);
+    }
 
     varnet::AnalyserApplication app(argc, argv);
     JoystickSupport joysticks;

@@ -18,12 +18,6 @@ namespace varnet {
 
 namespace {
 
-// Without a printer Qt falls back to writing PDF, which needs a file to write to.
-bool has_printer(const QPrinter& printer) {
-    if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
-    return printer.isValid() && !printer.printerName().isEmpty();
-}
-
 QString printer_label(const QPrinter& printer) {
     return printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
 }
@@ -57,6 +51,11 @@ void name_confirm_button(QPrintDialog& dialog) {
 
 }  // namespace
 
+bool has_printer(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
+    return printer.isValid() && !printer.printerName().isEmpty();
+}
+
 FormPrinter::FormPrinter(MessageSink& messages) : messages_(messages) {}
 
 // The print plug-in is unloaded with the application object: whoever owns the printer
@@ -83,27 +82,33 @@ void FormPrinter::print_window(QWidget& form) {
 std::optional<QString> FormPrinter::print_form(QWidget& form) {
     QPrinter& printer = this->printer();
     const QString window = tr("the window \"%1\"").arg(form.windowTitle());
-    if (!has_printer(printer)) {
-        return tr("No printer is installed on this computer, so %1 could not be printed. Install a printer, "
-                  "or choose \"Print to File (PDF)\" in File > Printer Setup of the main window, then print "
-                  "again.")
-            .arg(window);
-    }
+    if (!has_printer(printer)) return no_printer_message(window);
     const QPixmap image = form.grab(client_area(form));
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        return tr("Printing %1 could not start on \"%2\". Check that the printer is switched on and connected "
-                  "(or, when printing to a file, that its folder exists and may be written to), then print "
-                  "again.")
-            .arg(window, printer_label(printer));
-    }
+    if (!painter.begin(&printer)) return print_not_started_message(window, printer);
     painter.drawPixmap(QRectF(QPointF(0, 0), size_on_paper(form, image.deviceIndependentSize().toSize(), printer)),
                        image, QRectF(image.rect()));
-    if (!painter.end()) {
-        return tr("Printing %1 on \"%2\" did not finish. Check the printer, then print again.")
-            .arg(window, printer_label(printer));
-    }
+    if (!painter.end()) return print_not_finished_message(window, printer);
     return std::nullopt;
+}
+
+QString no_printer_message(const QString& what) {
+    return FormPrinter::tr("No printer is installed on this computer, so %1 could not be printed. Install a printer, "
+                           "or choose \"Print to File (PDF)\" in File > Printer Setup of the main window, then print "
+                           "again.")
+        .arg(what);
+}
+
+QString print_not_started_message(const QString& what, const QPrinter& printer) {
+    return FormPrinter::tr("Printing %1 could not start on \"%2\". Check that the printer is switched on and "
+                           "connected (or, when printing to a file, that its folder exists and may be written to), "
+                           "then print again.")
+        .arg(what, printer_label(printer));
+}
+
+QString print_not_finished_message(const QString& what, const QPrinter& printer) {
+    return FormPrinter::tr("Printing %1 on \"%2\" did not finish. Check the printer, then print again.")
+        .arg(what, printer_label(printer));
 }
 
 }  // namespace varnet

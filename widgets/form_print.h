@@ -16,6 +16,17 @@ namespace varnet {
 
 class MessageSink;
 
+// Whether the printer can print: without a printer Qt falls back to writing PDF, which
+// needs a file to write to.
+bool has_printer(const QPrinter& printer);
+
+// What every Print command says when it fails, about `what` it prints ("the window
+// \"Servo Geometry\""): no printer at all, a printer that did not start, a print that did
+// not finish.
+QString no_printer_message(const QString& what);
+QString print_not_started_message(const QString& what, const QPrinter& printer);
+QString print_not_finished_message(const QString& what, const QPrinter& printer);
+
 class FormPrinter {
     Q_DECLARE_TR_FUNCTIONS(FormPrinter)
 

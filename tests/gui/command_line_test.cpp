@@ -140,5 +140,49 @@ TEST(AnalyserCommandLine, badOptionsExitWithStatus2AndSayWhy) {
     }
 }
 
+TEST(AnalyserCommandLine, printTemplateTakesThePdfThenTheModel) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"two words", {"--print-template", "trainer.pdf", "trainer.vmodel"}},
+        {"the PDF inline", {"--print-template=trainer.pdf", "trainer.vmodel"}},
+        {"settings forgotten too", {"--reset-settings", "--print-template", "trainer.pdf", "trainer.vmodel"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = parse_analyser_command_line(c.args);
+        ASSERT_TRUE(r.options) << r.error;
+        ASSERT_TRUE(r.options->print_template);
+        EXPECT_EQ(r.options->print_template->pdf_file, "trainer.pdf");
+        EXPECT_EQ(r.options->print_template->model_file, "trainer.vmodel");
+    }
+}
+
+TEST(AnalyserCommandLine, printTemplateWithoutItsFilesOrWithAPortIsRefusedWithItsUsage) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* why;
+    } cases[] = {
+        {"nothing after it", {"--print-template"}, "needs the PDF file to write"},
+        {"an empty PDF name", {"--print-template=", "trainer.vmodel"}, "needs the PDF file to write"},
+        {"no model", {"--print-template", "trainer.pdf"}, "needs the model file"},
+        {"an option for the model", {"--print-template", "trainer.pdf", "--simulate"}, "needs the model file"},
+        {"with a port", {"--port", "/dev/ttyUSB0", "--print-template", "a.pdf", "m.vmodel"}, "without --port"},
+        {"with a servo setup", {"--print-template", "a.pdf", "m.vmodel", "wing.vservo"}, "without --port"},
+        {"twice", {"--print-template", "a.pdf", "m.vmodel", "--print-template", "b.pdf", "m.vmodel"}, "once"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = parse_analyser_command_line(c.args);
+        EXPECT_FALSE(r.options);
+        EXPECT_EQ(r.exit_status, 2);
+        EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("usage: varnet-analyser --print-template OUT.pdf MODEL.vmodel\n"), std::string::npos)
+            << r.error;
+    }
+}
+
 }  // namespace
 }  // namespace varnet

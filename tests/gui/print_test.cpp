@@ -2,6 +2,9 @@
 // The one print path, printing to a PDF file, and what the user is told when it fails.
 #include "analyser_fixture.h"
 
+#include "../render/pdf_pages.h"
+#include "app/template_printing.h"
+
 #include "widgets/form_print.h"
 #include "windows/geometry_window.h"
 #include "windows/parameters_window.h"
@@ -10,7 +13,6 @@
 #include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -31,21 +33,8 @@ protected:
     }
     QString pdf_path() const { return folder.filePath("window.pdf"); }
     // The page as a picture at `dpi`, by poppler's renderer.
-    QImage rendered_page(int dpi) const {
-        const QString prefix = folder.filePath("page");
-        QProcess pdftoppm;
-        pdftoppm.start("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf_path(), prefix});
-        EXPECT_TRUE(pdftoppm.waitForFinished(30000)) << "pdftoppm: " << pdftoppm.errorString().toStdString();
-        return QImage(prefix + ".png");
-    }
-    int page_count() const {
-        QProcess pdfinfo;
-        pdfinfo.start("pdfinfo", {pdf_path()});
-        EXPECT_TRUE(pdfinfo.waitForFinished(30000)) << "pdfinfo: " << pdfinfo.errorString().toStdString();
-        for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n'))
-            if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-        return -1;
-    }
+    QImage rendered_page(int dpi) const { return test::pdf_page_image(pdf_path(), 1, dpi); }
+    int page_count() const { return int(test::pdf_page_sizes(pdf_path()).size()); }
 
     QTemporaryDir folder;
 };
@@ -120,6 +109,49 @@ TEST_F(Printing, failureIsToldInPlainWords) {
         ASSERT_EQ(messages.size(), 1) << c.name;
         EXPECT_TRUE(messages[0].startsWith(c.message_start)) << c.name << ": " << messages[0].toStdString();
     }
+}
+
+// File > Print template... prints on the shared printer, on the paper chosen for it,
+// and leaves the printer's layout to the windows' Print commands as it was.
+TEST_F(Printing, modelTemplatePrintsOnThePrintersPaperAndLeavesItsLayout) {
+    ModelProject model;
+    model.name = "Trainer";
+    model.surfaces.resize(4);
+    for (std::size_t i = 0; i < model.surfaces.size(); ++i) model.surfaces[i].name = "Surface " + std::to_string(i);
+    const struct {
+        const char* name;
+        QPageSize::PageSizeId paper;
+        QSizeF points;
+    } cases[] = {{"Letter", QPageSize::Letter, test::letter_points}, {"A4", QPageSize::A4, test::a4_points}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        print_to(pdf_path());
+        printer().setPageSize(QPageSize(c.paper));
+        printer().setPageOrientation(QPageLayout::Landscape);
+        const QPageLayout chosen = printer().pageLayout();
+        const auto failure = print_model_template(printer(), model);
+        EXPECT_FALSE(failure) << failure->toStdString();
+        EXPECT_TRUE(printer().pageLayout().isEquivalentTo(chosen));
+        const std::vector<QSizeF> pages = test::pdf_page_sizes(pdf_path());
+        ASSERT_EQ(pages.size(), 2u);
+        // Portrait on the chosen paper, although the printer was set to landscape.
+        for (const QSizeF& page : pages) {
+            EXPECT_NEAR(page.width(), c.points.width(), 0.5);
+            EXPECT_NEAR(page.height(), c.points.height(), 0.5);
+        }
+    }
+}
+
+TEST_F(Printing, modelTemplateWithoutAPrinterSaysSo) {
+    printer().setOutputFormat(QPrinter::PdfFormat);
+    printer().setOutputFileName("");
+    ModelProject model;
+    model.surfaces.resize(1);
+    const auto failure = print_model_template(printer(), model);
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->startsWith("No printer is installed on this computer, so the model template could not be "
+                                    "printed."))
+        << failure->toStdString();
 }
 
 TEST_F(Printing, printerSetupChoosesTheSharedPrinter) {

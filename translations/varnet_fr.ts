@@ -89,6 +89,10 @@
         <source>Servo def name</source>
         <translation>Nom du servo</translation>
     </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>Voie %1</translation>
+    </message>
 </context>
 <context>
     <name>ChannelPlotWindow</name>

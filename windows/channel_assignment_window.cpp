@@ -24,6 +24,14 @@ ChannelAssignmentWindow::ChannelAssignmentWindow(QWidget* parent) : QDialog(pare
     connect(ui.UpDown2, &UpDown::clicked, this, &ChannelAssignmentWindow::step_function);
     connect(ui.UpDown3, &UpDown::clicked, this, &ChannelAssignmentWindow::toggle_reverse_mark);
     connect(ui.Quit1, &QAction::triggered, this, &ChannelAssignmentWindow::quit);
+    name_unassigned_rows();
+}
+
+void ChannelAssignmentWindow::name_unassigned_rows() {
+    for (int row = 0; row <= last_row; ++row) {
+        if (!function_stepped_[static_cast<size_t>(row)])
+            set_memo_line(*ui.Memo2, row, tr("Channel %1").arg(row + 1, 2));
+    }
 }
 
 void ChannelAssignmentWindow::put_cursor_on_first_row() {
@@ -47,6 +55,7 @@ void ChannelAssignmentWindow::step_function(UpDown::Direction direction) {
     chosen_function = std::clamp(chosen_function, 0, last_function);
     set_memo_line(*ui.Memo2, cursor_row, memo_line(*ui.Memo4, chosen_function));
     current_function() = chosen_function;
+    function_stepped_[static_cast<size_t>(cursor_row)] = true;
 }
 
 // Either arrow toggles; any text but "-" counts as a mark and is cleared.
@@ -56,8 +65,12 @@ void ChannelAssignmentWindow::toggle_reverse_mark(UpDown::Direction) {
 
 void ChannelAssignmentWindow::quit() { done(1); }
 
-// The text areas hold the assignment being made: the form leaves them out of its translations.
+// The text areas hold the assignment being made: the form leaves them out of its
+// translations, and only the rows still unassigned are named again.
 void ChannelAssignmentWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange) ui.retranslateUi(this);
+    if (event->type() == QEvent::LanguageChange) {
+        ui.retranslateUi(this);
+        name_unassigned_rows();
+    }
     QDialog::changeEvent(event);
 }

@@ -34,4 +34,9 @@ protected:
 
 private:
     int& current_function() { return channel_functions[static_cast<size_t>(cursor_row)]; }
+    // The rows whose function was never stepped say which channel they are, in the
+    // language of the moment; the others keep the function chosen.
+    void name_unassigned_rows();
+
+    std::array<bool, varnet::max_channels> function_stepped_{};
 };

@@ -9,6 +9,8 @@
 #include "app/command_line.h"
 #include "app/program_settings.h"
 #include "widgets/file_dialog.h"
+#include "widgets/memo.h"
+#include "windows/channel_assignment_window.h"
 #include "windows/help_window.h"
 
 #include <QCoreApplication>
@@ -140,25 +142,33 @@ TEST_F(Languages_, everyTextOfEveryWindowAndMessageIsFrenchAfterFAndEnglishAgain
     }
 }
 
+// The channel assignment's rows name their channel until a function is chosen for them,
+// which then stays whatever the language.
 TEST_F(Languages_, fAndEChangeTheMenusAtOnceTheirMarkFollowsAndTheChoiceIsRemembered) {
     start();
     EXPECT_EQ(load_item(), "Load servo…");
     EXPECT_EQ(remembered_language(), std::nullopt);
+    ChannelAssignmentWindow& assignment = *windows->channel_assignment;
+    assignment.show();
+    assignment.step_function(UpDown::Direction::count_up);
     const struct {
         const char* name;
         QAction* item;
         const char* load_item;
         const char* window_title;
+        const char* second_row;
     } cases[] = {
-        {"F", main_window().ui.F1, "Ouvrir un servo…", "Analyseur de signaux Varnet "},
-        {"E", main_window().ui.E1, "Load servo…", "Varnet signal analyser "},
-        {"F again", main_window().ui.F1, "Ouvrir un servo…", "Analyseur de signaux Varnet "},
+        {"F", main_window().ui.F1, "Ouvrir un servo…", "Analyseur de signaux Varnet ", "Voie  2"},
+        {"E", main_window().ui.E1, "Load servo…", "Varnet signal analyser ", "Channel  2"},
+        {"F again", main_window().ui.F1, "Ouvrir un servo…", "Analyseur de signaux Varnet ", "Voie  2"},
     };
     for (const auto& language_case : cases) {
         SCOPED_TRACE(language_case.name);
         choose(language_case.item);
         EXPECT_EQ(load_item(), language_case.load_item);
         EXPECT_EQ(main_window().windowTitle(), language_case.window_title);
+        EXPECT_EQ(memo_line(*assignment.ui.Memo2, 0), "Gaz/Throttle");
+        EXPECT_EQ(memo_line(*assignment.ui.Memo2, 1), language_case.second_row);
         const bool french = language_case.item == main_window().ui.F1;
         EXPECT_EQ(main_window().ui.F1->isChecked(), french);
         EXPECT_EQ(main_window().ui.E1->isChecked(), !french);

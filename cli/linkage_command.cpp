@@ -284,21 +284,7 @@ std::variant<LinkageRequest, std::string> parse_request(std::span<const std::str
     return request;
 }
 
-// Prints the message and returns the exit status: 2 for a setup refused, whether the
-// file's or the one to save, 1 for a file that could not be read or written.
-int report(const SetupError& error, std::ostream& err) {
-    err << "varnet linkage: " << error.message << '\n';
-    return error.kind == SetupErrorKind::invalid ? 2 : 1;
-}
-
-// The setup to start from: the file's, else that of the built-in parameters. Or the exit
-// status, after the message, when the file cannot be read or is invalid.
-std::variant<ServoSetup, int> starting_setup(const LinkageRequest& request, std::ostream& err) {
-    if (!request.setup_file) return setup_of(request.params, ServoSetup{}.channel);
-    auto read = read_setup_file(*request.setup_file);
-    if (auto* setup = std::get_if<ServoSetup>(&read)) return std::move(*setup);
-    return report(std::get<SetupError>(read), err);
-}
+int report(const SetupError& error, std::ostream& err) { return report_setup_error("linkage", error, err); }
 
 // Writes the request's geometry over `base`, which keeps the rest (name, notes, scale,
 // channel, members this program does not know). Returns the exit status on failure.
@@ -340,12 +326,25 @@ void write_table(const LinkageRequest& request, std::ostream& out) {
 
 }  // namespace
 
+int report_setup_error(std::string_view command, const SetupError& error, std::ostream& err) {
+    err << "varnet " << command << ": " << error.message << '\n';
+    return error.kind == SetupErrorKind::invalid ? 2 : 1;
+}
+
+std::variant<ServoSetup, int> starting_setup(std::string_view command, const std::optional<std::string>& file,
+                                             std::ostream& err) {
+    if (!file) return setup_of(LinkageParameters{}, ServoSetup{}.channel);
+    auto read = read_setup_file(*file);
+    if (auto* setup = std::get_if<ServoSetup>(&read)) return std::move(*setup);
+    return report_setup_error(command, std::get<SetupError>(read), err);
+}
+
 int run_linkage_command(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     auto parsed = read_request<LinkageRequest>("linkage", usage, args, out, err, parse_request);
     if (auto* status = std::get_if<int>(&parsed)) return *status;
     LinkageRequest& request = std::get<LinkageRequest>(parsed);
 
-    auto start = starting_setup(request, err);
+    auto start = starting_setup("linkage", request.setup_file, err);
     if (auto* status = std::get_if<int>(&start)) return *status;
     ServoSetup& setup = std::get<ServoSetup>(start);
     apply_setup(setup, request.params);

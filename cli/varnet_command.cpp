@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "varnet_command.h"
 
+#include "cli/design_command.h"
 #include "cli/joystick_commands.h"
 #include "cli/linkage_command.h"
 #include "cli/monitor_command.h"
@@ -19,7 +20,9 @@ namespace {
 constexpr std::string_view usage_start =
     "usage: varnet COMMAND [OPTIONS]\n"
     "\n"
-    "Commands:\n";
+    "Commands:\n"
+    "  design    find the servo arm and control horn holes and rest angles that give the\n"
+    "            wanted surface angles, best leverage first, as CSV\n";
 
 constexpr std::string_view usage_end =
     "  linkage   solve the servo linkage for given servo angles and print CSV\n"
@@ -53,6 +56,7 @@ int run_varnet(std::span<const std::string> args, Joysticks* joysticks, std::ost
         out << "varnet " VARNET_VERSION "\n";
         return 0;
     }
+    if (command == "design") return run_design_command(rest, out, err);
     if (command == "linkage") return run_linkage_command(rest, out, err);
     if (command == "joysticks") return run_joysticks_command(rest, joysticks, out, err);
     if (command == "monitor") return run_monitor_command(rest, joysticks, out, err);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "command_output.h"
 #include "cli/varnet_command.h"
 #include "setup/servo_setup.h"
 #include "../setup/scratch_folder.h"
@@ -15,33 +16,10 @@
 namespace varnet::cli {
 namespace {
 
-struct CommandResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandResult run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = run_varnet(args, nullptr, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> fields_of(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, ',')) fields.push_back(field);
-    if (!line.empty() && line.back() == ',') fields.emplace_back();
-    return fields;
-}
+using test::CommandResult;
+using test::fields_of;
+using test::lines_of;
+using test::run;
 
 constexpr const char* header =
     "servo_angle,status,input_deg,input_percent,input_us,surf_angle,throw_mm,torque_ratio,torque_ncm,"

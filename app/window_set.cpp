@@ -13,6 +13,7 @@
 #include "windows/all_channels_window.h"
 #include "windows/channel_assignment_window.h"
 #include "windows/channel_plot_window.h"
+#include "windows/find_linkage_window.h"
 #include "windows/geometry_window.h"
 #include "windows/help_window.h"
 #include "windows/multi_servo_window.h"
@@ -86,6 +87,7 @@ WindowSet::WindowSet(Analyser& analyser_in, ProgramServices services)
     multi_servo = make_auxiliary(std::make_unique<MultiServoWindow>(analyser.images));
     servo_load = make_auxiliary(std::make_unique<ServoLoadWindow>(analyser));
     channel_plot = make_auxiliary(std::make_unique<ChannelPlotWindow>(analyser.link));
+    find_linkage = make_auxiliary(std::make_unique<FindLinkageWindow>(analyser));
     monitor = new MonitorController(analyser, *main, *all_channels, messages);
     // Once the status bar that the monitor adds has grown the window.
     keep_layout_size(*main);
@@ -96,6 +98,7 @@ WindowSet::WindowSet(Analyser& analyser_in, ProgramServices services)
 }
 
 WindowSet::~WindowSet() {
+    find_linkage.reset();
     channel_plot.reset();
     servo_load.reset();
     multi_servo.reset();
@@ -130,6 +133,13 @@ void WindowSet::connect_window_commands() {
         ->setObjectName("ChannelAssignment1");
     ui.View1->addAction("&Servo load", servo_load.get(), [this] { bring_up(*servo_load); })
         ->setObjectName("ServoLoad1");
+    ui.View1->addAction("Find a &linkage…", find_linkage.get(), [this] { bring_up(*find_linkage); })
+        ->setObjectName("FindLinkage1");
+    QObject::connect(geometry->ui.FindLinkageB, &QPushButton::clicked, find_linkage.get(),
+                     [this] { bring_up(*find_linkage); });
+    // The bars follow a linkage put in from the search, as they follow a setup loaded.
+    QObject::connect(find_linkage.get(), &FindLinkageWindow::candidate_used, geometry.get(),
+                     &GeometryWindow::show_parameters);
 
     // What follows a refresh of the main window: the sketch and the servo's load.
     QObject::connect(&window, &MainWindow::refreshed, multi_servo.get(), [this] {
@@ -177,7 +187,7 @@ QPoint WindowSet::all_channels_first_place(const QRect& area) const {
 void WindowSet::remember_window_places() const {
     for (const QWidget* window : std::initializer_list<const QWidget*>{
              main.get(), parameters.get(), channel_assignment.get(), all_channels.get(), help.get(), geometry.get(),
-             multi_servo.get(), servo_load.get(), channel_plot.get()}) {
+             multi_servo.get(), servo_load.get(), channel_plot.get(), find_linkage.get()}) {
         if (window->isVisible()) remember_place(*window);
     }
 }

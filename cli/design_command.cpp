@@ -156,31 +156,29 @@ std::variant<DesignRequest, std::string> parse_request(std::span<const std::stri
     return request;
 }
 
+struct SearchedOption {
+    LinkageParameter LinkageParameters::*parameter;
+    std::string_view name;
+};
+
+constexpr std::array searched_options{
+    SearchedOption{&LinkageParameters::lc, "--arm-holes"},
+    SearchedOption{&LinkageParameters::lg, "--horn-holes"},
+    SearchedOption{&LinkageParameters::abc, "--abc"},
+    SearchedOption{&LinkageParameters::ag, "--ag"},
+};
+
 // Every value the search will set must be one a servo setup may hold: a linkage found
-// here is one the program can then save and load. Checked with the setup's own rules,
-// each value put into the setup in turn.
-std::optional<std::string> value_outside_setup_ranges(const DesignRequest& request, const ServoSetup& setup) {
+// here is one the program can then save and load. Checked with the setup's own rules.
+std::optional<std::string> value_outside_setup_ranges(const LinkageSearchRequest& search, const ServoSetup& setup) {
     if (auto fault = check_setup(setup)) return *fault;
-    const auto check = [&](std::string_view option, double SetupLinkage::*member,
-                           double value) -> std::optional<std::string> {
-        ServoSetup trial = setup;
-        trial.linkage.*member = value;
-        if (auto fault = check_setup(trial)) return "option " + std::string(option) + ": " + *fault;
-        return std::nullopt;
-    };
-    for (double hole : *request.arm_holes) {
-        if (auto fault = check("--arm-holes", &SetupLinkage::lc, hole)) return fault;
-    }
-    for (double hole : *request.horn_holes) {
-        if (auto fault = check("--horn-holes", &SetupLinkage::lg, hole)) return fault;
-    }
-    for (int angle : {request.arm_rest.from, request.arm_rest.to}) {
-        if (auto fault = check("--abc", &SetupLinkage::abc, angle)) return fault;
-    }
-    for (int angle : {request.horn_rest.from, request.horn_rest.to}) {
-        if (auto fault = check("--ag", &SetupLinkage::ag, angle)) return fault;
-    }
-    return std::nullopt;
+    return first_refused_search_value(search, [&](LinkageParameter LinkageParameters::*parameter, double value) {
+        auto fault = refused_in_setup(setup, parameter, value);
+        if (!fault) return fault;
+        const auto option = std::find_if(searched_options.begin(), searched_options.end(),
+                                         [&](const SearchedOption& o) { return o.parameter == parameter; });
+        return std::optional<std::string>("option " + std::string(option->name) + ": " + *fault);
+    });
 }
 
 LinkageSearchRequest search_request(const DesignRequest& request, const ServoSetup& setup) {
@@ -256,12 +254,11 @@ int run_design_command(std::span<const std::string> args, std::ostream& out, std
     if (auto* status = std::get_if<int>(&start)) return *status;
     ServoSetup& setup = std::get<ServoSetup>(start);
     for (const auto& [member, value] : request.airframe) setup.linkage.*member = value;
-    if (auto fault = value_outside_setup_ranges(request, setup)) {
+    const LinkageSearchRequest search = search_request(request, setup);
+    if (auto fault = value_outside_setup_ranges(search, setup)) {
         err << "varnet design: " << *fault << '\n';
         return 2;
     }
-
-    const LinkageSearchRequest search = search_request(request, setup);
     const auto outcome = search_until_interrupted(search);
     if (!outcome) {
         err << "varnet design: stopped by Ctrl-C before the search was done; nothing printed\n";

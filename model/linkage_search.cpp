@@ -5,6 +5,7 @@
 #include "model/servo_load.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -219,6 +220,23 @@ std::optional<std::string> search_request_fault(const LinkageSearchRequest& requ
     if (const std::uint64_t count = candidate_count(grid_of(request)); count > max_search_candidates) {
         return "the grid has more than " + std::to_string(max_search_candidates) +
                " candidates; give fewer holes or narrower rest angle ranges";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> first_refused_search_value(const LinkageSearchRequest& request,
+                                                      const SearchValueCheck& refusal) {
+    using Values = std::pair<LinkageParameter LinkageParameters::*, std::vector<double>>;
+    const std::array<Values, 4> searched{{
+        {&LinkageParameters::lc, request.arm_holes},
+        {&LinkageParameters::lg, request.horn_holes},
+        {&LinkageParameters::abc, {double(request.arm_rest.from), double(request.arm_rest.to)}},
+        {&LinkageParameters::ag, {double(request.horn_rest.from), double(request.horn_rest.to)}},
+    }};
+    for (const auto& [parameter, values] : searched) {
+        for (double value : values) {
+            if (auto refused = refusal(parameter, value)) return refused;
+        }
     }
     return std::nullopt;
 }

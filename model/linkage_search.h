@@ -89,6 +89,14 @@ using SearchProgress = std::function<void(std::uint64_t done, std::uint64_t tota
 // Why the request cannot be searched, in words for the person who typed it, or nothing.
 std::optional<std::string> search_request_fault(const LinkageSearchRequest& request);
 
+// Whatever else may refuse a value the search gives its candidates (a servo setup's
+// ranges): each arm hole for lc, each horn hole for lg and the ends of the rest angle
+// ranges for abc and ag, in that order. Returns the first refusal, or nothing.
+using SearchValueCheck =
+    std::function<std::optional<std::string>(LinkageParameter LinkageParameters::*parameter, double value)>;
+std::optional<std::string> first_refused_search_value(const LinkageSearchRequest& request,
+                                                      const SearchValueCheck& refusal);
+
 // The fitting candidates of the grid, ranked; or why the request was refused. The result
 // is the same for every thread count. A stop request ends the search within a few
 // candidates of each thread.

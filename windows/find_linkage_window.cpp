@@ -124,6 +124,12 @@ std::variant<LinkageSearchRequest, QString> FindLinkageWindow::request_from_fiel
     request.horn_rest = {ui.HornRestFromBox->value(), ui.HornRestToBox->value()};
     request.best_count = rows_shown;
     if (auto fault = search_request_fault(request)) return QString::fromStdString(*fault);
+    // A linkage found must be one the setup can then be saved with.
+    const ServoSetup setup = analyser_.current_setup();
+    auto refused = first_refused_search_value(request, [&](LinkageParameter LinkageParameters::*parameter, double value) {
+        return refused_in_setup(setup, parameter, value);
+    });
+    if (refused) return QString::fromStdString(*refused);
     return request;
 }
 

@@ -217,6 +217,9 @@ TEST_F(FindLinkage, saysWhatIsWrongWithAFieldInWordsAndSearchesNothing) {
         // The example's surface is 60 mm long.
         {"a throw beyond the surface", {true, -70, 20, 1, "8", "12"},
          "throws: 70.0 mm is more than the surface's length of 60.0 mm"},
+        // A hole the setup could not then be saved with.
+        {"a hole beyond the setup's range", {false, -12, 20, 1, "8,200", "12"},
+         "servo arm length (linkage.lc) must be 3 to 120 mm; the setup has 200"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include "windows/all_channels_window.h"
 #include "windows/channel_assignment_window.h"
 #include "windows/channel_plot_window.h"
+#include "windows/find_linkage_window.h"
 #include "windows/geometry_window.h"
 #include "windows/help_window.h"
 #include "windows/multi_servo_window.h"
@@ -87,6 +88,7 @@ WindowSet::WindowSet(Analyser& analyser_in, ProgramServices services, Languages&
     multi_servo = make_auxiliary(std::make_unique<MultiServoWindow>(analyser.images));
     servo_load = make_auxiliary(std::make_unique<ServoLoadWindow>(analyser));
     channel_plot = make_auxiliary(std::make_unique<ChannelPlotWindow>(analyser.link));
+    find_linkage = make_auxiliary(std::make_unique<FindLinkageWindow>(analyser));
     monitor = new MonitorController(analyser, *main, *all_channels, messages);
     // Once the status bar that the monitor adds has grown the window.
     keep_layout_size(*main);
@@ -98,6 +100,7 @@ WindowSet::WindowSet(Analyser& analyser_in, ProgramServices services, Languages&
 }
 
 WindowSet::~WindowSet() {
+    find_linkage.reset();
     channel_plot.reset();
     servo_load.reset();
     multi_servo.reset();
@@ -130,8 +133,15 @@ void WindowSet::connect_window_commands() {
     ui.View1->addAction(QString(), channel_assignment.get(), [this] { channel_assignment->exec(); })
         ->setObjectName("ChannelAssignment1");
     ui.View1->addAction(QString(), servo_load.get(), [this] { bring_up(*servo_load); })->setObjectName("ServoLoad1");
+    ui.View1->addAction(QString(), find_linkage.get(), [this] { bring_up(*find_linkage); })
+        ->setObjectName("FindLinkage1");
     name_view_items();
     QObject::connect(&window, &MainWindow::retranslated, &window, [this] { name_view_items(); });
+    QObject::connect(geometry->ui.FindLinkageB, &QPushButton::clicked, find_linkage.get(),
+                     [this] { bring_up(*find_linkage); });
+    // The bars follow a linkage put in from the search, as they follow a setup loaded.
+    QObject::connect(find_linkage.get(), &FindLinkageWindow::candidate_used, geometry.get(),
+                     &GeometryWindow::show_parameters);
 
     // What follows a refresh of the main window: the sketch and the servo's load.
     QObject::connect(&window, &MainWindow::refreshed, multi_servo.get(), [this] {
@@ -159,6 +169,7 @@ void WindowSet::name_view_items() {
         {"Parameters1", MainWindow::tr("&Parameters…")},
         {"ChannelAssignment1", MainWindow::tr("Channel &assignment…")},
         {"ServoLoad1", MainWindow::tr("&Servo load")},
+        {"FindLinkage1", MainWindow::tr("Find a &linkage…")},
     };
     for (const auto& named : items) {
         if (auto* action = main->ui.View1->findChild<QAction*>(named.item)) action->setText(named.text);
@@ -204,7 +215,7 @@ QPoint WindowSet::all_channels_first_place(const QRect& area) const {
 void WindowSet::remember_window_places() const {
     for (const QWidget* window : std::initializer_list<const QWidget*>{
              main.get(), parameters.get(), channel_assignment.get(), all_channels.get(), help.get(), geometry.get(),
-             multi_servo.get(), servo_load.get(), channel_plot.get()}) {
+             multi_servo.get(), servo_load.get(), channel_plot.get(), find_linkage.get()}) {
         if (window->isVisible()) remember_place(*window);
     }
 }

@@ -13,6 +13,7 @@
 class AllChannelsWindow;
 class ChannelAssignmentWindow;
 class ChannelPlotWindow;
+class FindLinkageWindow;
 class GeometryWindow;
 class HelpWindow;
 class MainWindow;
@@ -69,6 +70,7 @@ public:
     std::unique_ptr<MultiServoWindow> multi_servo;
     std::unique_ptr<ServoLoadWindow> servo_load;
     std::unique_ptr<ChannelPlotWindow> channel_plot;
+    std::unique_ptr<FindLinkageWindow> find_linkage;
 
 private:
     void connect_window_commands();

@@ -24,6 +24,27 @@ std::optional<long long> parse_integer(std::string_view text, long long min, lon
     return value;
 }
 
+std::variant<std::vector<double>, std::string> parse_number_list(std::string_view text) {
+    const auto quoted = [&] { return "'" + std::string(text) + "'"; };
+    const auto trimmed = [](std::string_view part) {
+        const auto first = part.find_first_not_of(' ');
+        if (first == std::string_view::npos) return std::string_view();
+        return part.substr(first, part.find_last_not_of(' ') - first + 1);
+    };
+    if (trimmed(text).empty()) return quoted() + " has no values";
+    std::vector<double> values;
+    for (size_t start = 0;;) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view part = trimmed(text.substr(start, comma - start));
+        if (part.empty()) return quoted() + " has an empty value";
+        const auto value = parse_finite(part);
+        if (!value) return "'" + std::string(part) + "' in " + quoted() + " is not a number";
+        values.push_back(*value);
+        if (comma == text.size()) return values;
+        start = comma + 1;
+    }
+}
+
 bool wants_help(std::span<const std::string> args) {
     return std::any_of(args.begin(), args.end(), [](const std::string& a) { return a == "--help" || a == "-h"; });
 }

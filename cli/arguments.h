@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace varnet::cli {
 
@@ -16,6 +17,11 @@ std::optional<double> parse_finite(std::string_view text);
 
 // A whole decimal number within [min, max].
 std::optional<long long> parse_integer(std::string_view text, long long min, long long max);
+
+// Comma-separated finite numbers, such as a servo arm's holes "8,10,12". On a fault,
+// what is wrong with the text, quoting it: "'8,,10' has an empty value". Spaces around
+// a value are allowed: a list typed into a window often has them.
+std::variant<std::vector<double>, std::string> parse_number_list(std::string_view text);
 
 // Whether any argument asks for the command's usage text.
 bool wants_help(std::span<const std::string> args);

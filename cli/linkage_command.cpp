@@ -276,15 +276,6 @@ std::variant<LinkageRequest, std::string> parse_request(std::span<const std::str
     return request;
 }
 
-// The setup to start from: the file's, else that of the built-in parameters. Or the exit
-// status, after the message, when the file cannot be read or is invalid.
-std::variant<ServoSetup, int> starting_setup(const LinkageRequest& request, std::ostream& err) {
-    if (!request.setup_file) return setup_of(request.params, ServoSetup{}.channel);
-    auto read = read_setup_file(*request.setup_file);
-    if (auto* setup = std::get_if<ServoSetup>(&read)) return std::move(*setup);
-    return report_file_error("linkage", std::get<SetupError>(read), err);
-}
-
 // Writes the request's geometry over `base`, which keeps the rest (name, notes, scale,
 // channel, members this program does not know). Returns the exit status on failure.
 std::optional<int> save_setup(const LinkageRequest& request, ServoSetup base, std::ostream& err) {
@@ -325,12 +316,20 @@ void write_table(const LinkageRequest& request, std::ostream& out) {
 
 }  // namespace
 
+std::variant<ServoSetup, int> starting_setup(std::string_view command, const std::optional<std::string>& file,
+                                             std::ostream& err) {
+    if (!file) return setup_of(LinkageParameters{}, ServoSetup{}.channel);
+    auto read = read_setup_file(*file);
+    if (auto* setup = std::get_if<ServoSetup>(&read)) return std::move(*setup);
+    return report_file_error(command, std::get<SetupError>(read), err);
+}
+
 int run_linkage_command(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     auto parsed = read_request<LinkageRequest>("linkage", usage, args, out, err, parse_request);
     if (auto* status = std::get_if<int>(&parsed)) return *status;
     LinkageRequest& request = std::get<LinkageRequest>(parsed);
 
-    auto start = starting_setup(request, err);
+    auto start = starting_setup("linkage", request.setup_file, err);
     if (auto* status = std::get_if<int>(&start)) return *status;
     ServoSetup& setup = std::get<ServoSetup>(start);
     apply_setup(setup, request.params);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "varnet_command.h"
 
+#include "cli/design_command.h"
 #include "cli/joystick_commands.h"
 #include "cli/linkage_command.h"
 #include "cli/model_command.h"
@@ -20,7 +21,9 @@ namespace {
 constexpr std::string_view usage_start =
     "usage: varnet COMMAND [OPTIONS]\n"
     "\n"
-    "Commands:\n";
+    "Commands:\n"
+    "  design    find the servo arm and control horn holes and rest angles that give the\n"
+    "            wanted surface angles, best leverage first, as CSV\n";
 
 constexpr std::string_view usage_end =
     "  linkage   solve the servo linkage for given servo angles and print CSV\n"
@@ -55,6 +58,7 @@ int run_varnet(std::span<const std::string> args, Joysticks* joysticks, std::ost
         out << "varnet " VARNET_VERSION "\n";
         return 0;
     }
+    if (command == "design") return run_design_command(rest, out, err);
     if (command == "linkage") return run_linkage_command(rest, out, err);
     if (command == "model") return run_model_command(rest, out, err);
     if (command == "joysticks") return run_joysticks_command(rest, joysticks, out, err);

@@ -115,6 +115,16 @@ std::optional<std::string> check_setup(const ServoSetup& setup) {
     return fault_of([&] { check_values(setup, in_setup); });
 }
 
+std::optional<std::string> refused_in_setup(const ServoSetup& setup, LinkageParameter LinkageParameters::*parameter,
+                                            double value) {
+    LinkageParameters params;
+    apply_setup(setup, params);
+    (params.*parameter).value = value;
+    ServoSetup trial = setup;
+    trial.linkage = setup_of(params, setup.channel).linkage;
+    return check_setup(trial);
+}
+
 std::string setup_text(const ServoSetup& setup) {
     Json document = Json::object();
     document["format"] = setup_format_name;

@@ -83,6 +83,11 @@ SetupReadResult parse_setup(std::string_view text, std::string_view file_label);
 // the setup can be saved and read back.
 std::optional<std::string> check_setup(const ServoSetup& setup);
 
+// What check_setup would refuse in `setup` with one linkage value set to `value`: whether
+// a setup may hold what a search or a window is about to give it. Nothing when it may.
+std::optional<std::string> refused_in_setup(const ServoSetup& setup, LinkageParameter LinkageParameters::*parameter,
+                                            double value);
+
 // The file's text for a setup: members in a fixed order, unknown members kept.
 std::string setup_text(const ServoSetup& setup);
 

@@ -153,6 +153,217 @@
     </message>
 </context>
 <context>
+    <name>FindLinkageWindow</name>
+    <message>
+        <source>Find a linkage</source>
+        <translation>Trouver une tringlerie</translation>
+    </message>
+    <message>
+        <source>Wanted at the ends of the travel</source>
+        <translation>Voulu aux bouts de la course</translation>
+    </message>
+    <message>
+        <source>Surface &amp;angles (°)</source>
+        <translation>&amp;Angles de gouverne (°)</translation>
+    </message>
+    <message>
+        <source>The surface&apos;s angle at each end of the servo&apos;s travel, up positive</source>
+        <translation>L&apos;angle de la gouverne à chaque bout de la course du servo, positif vers le haut</translation>
+    </message>
+    <message>
+        <source>Trailing-edge &amp;throws (mm)</source>
+        <translation>&amp;Débattements au bord de fuite (mm)</translation>
+    </message>
+    <message>
+        <source>Throws in mm above the hinge line become angles with the setup&apos;s lv: asin(throw / lv)</source>
+        <translation>Les débattements en mm au-dessus de l&apos;axe de charnière deviennent des angles avec le lv du réglage : asin(débattement / lv)</translation>
+    </message>
+    <message>
+        <source>At +100 % (servo 45°)</source>
+        <translation>À +100 % (servo 45°)</translation>
+    </message>
+    <message>
+        <source>Wanted at full travel one way, up positive</source>
+        <translation>Voulu à fond de course d&apos;un côté, positif vers le haut</translation>
+    </message>
+    <message>
+        <source>Wanted at +100 %: degrees, or with throws mm; up positive</source>
+        <translation>Voulu à +100 % : en degrés, ou en mm avec les débattements ; positif vers le haut</translation>
+    </message>
+    <message>
+        <source>At −100 % (servo 135°)</source>
+        <translation>À −100 % (servo 135°)</translation>
+    </message>
+    <message>
+        <source>Wanted at full travel the other way, up positive</source>
+        <translation>Voulu à fond de course de l&apos;autre côté, positif vers le haut</translation>
+    </message>
+    <message>
+        <source>Wanted at −100 %: degrees, or with throws mm; up positive</source>
+        <translation>Voulu à −100 % : en degrés, ou en mm avec les débattements ; positif vers le haut</translation>
+    </message>
+    <message>
+        <source>Tolerance (°)</source>
+        <translation>Tolérance (°)</translation>
+    </message>
+    <message>
+        <source>How far each end may miss, in degrees</source>
+        <translation>De combien chaque bout peut manquer, en degrés</translation>
+    </message>
+    <message>
+        <source>Holes and rest angles to try</source>
+        <translation>Trous et angles de repos à essayer</translation>
+    </message>
+    <message>
+        <source>Servo arm &amp;holes (mm)</source>
+        <translation>&amp;Trous du palonnier (mm)</translation>
+    </message>
+    <message>
+        <source>The holes of the servo arm, mm from the shaft, separated by commas</source>
+        <translation>Les trous du palonnier, en mm depuis l&apos;axe, séparés par des virgules</translation>
+    </message>
+    <message>
+        <source>Control h&amp;orn holes (mm)</source>
+        <translation>Trous du &amp;guignol (mm)</translation>
+    </message>
+    <message>
+        <source>The holes of the control horn, mm from the hinge, separated by commas</source>
+        <translation>Les trous du guignol, en mm depuis la charnière, séparés par des virgules</translation>
+    </message>
+    <message>
+        <source>Arm rest angles (°)</source>
+        <translation>Angles de repos du palonnier (°)</translation>
+    </message>
+    <message>
+        <source>The servo arm&apos;s rest angles to try, from: whole degrees, 90 straight up</source>
+        <translation>Les angles de repos du palonnier à essayer, depuis : degrés entiers, 90 à la verticale</translation>
+    </message>
+    <message>
+        <source>to</source>
+        <translation>à</translation>
+    </message>
+    <message>
+        <source>The servo arm&apos;s rest angles to try, to: whole degrees, 90 straight up</source>
+        <translation>Les angles de repos du palonnier à essayer, jusqu&apos;à : degrés entiers, 90 à la verticale</translation>
+    </message>
+    <message>
+        <source>Horn rest angles (°)</source>
+        <translation>Angles de repos du guignol (°)</translation>
+    </message>
+    <message>
+        <source>The control horn&apos;s rest angles to try, from: whole degrees, 90 straight up</source>
+        <translation>Les angles de repos du guignol à essayer, depuis : degrés entiers, 90 à la verticale</translation>
+    </message>
+    <message>
+        <source>The control horn&apos;s rest angles to try, to: whole degrees, 90 straight up</source>
+        <translation>Les angles de repos du guignol à essayer, jusqu&apos;à : degrés entiers, 90 à la verticale</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Chercher</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>The chosen linkage at its rest pose, drawn to scale as in the main window</source>
+        <translation>La tringlerie choisie au repos, dessinée à l&apos;échelle comme dans la fenêtre principale</translation>
+    </message>
+    <message>
+        <source>Least gearing at the servo&apos;s weakest point first: there it needs the least torque</source>
+        <translation>La plus faible démultiplication au point le plus faible du servo d&apos;abord : c&apos;est là qu&apos;il faut le moins de couple</translation>
+    </message>
+    <message>
+        <source>&amp;Use</source>
+        <translation>&amp;Utiliser</translation>
+    </message>
+    <message>
+        <source>Puts the chosen holes and rest angles into the current setup</source>
+        <translation>Met les trous et angles de repos choisis dans le réglage en cours</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Arm hole (mm)</source>
+        <translation>Trou palonnier (mm)</translation>
+    </message>
+    <message>
+        <source>Horn hole (mm)</source>
+        <translation>Trou guignol (mm)</translation>
+    </message>
+    <message>
+        <source>Arm rest (°)</source>
+        <translation>Repos palonnier (°)</translation>
+    </message>
+    <message>
+        <source>Horn rest (°)</source>
+        <translation>Repos guignol (°)</translation>
+    </message>
+    <message>
+        <source>At +100 % (°)</source>
+        <translation>À +100 % (°)</translation>
+    </message>
+    <message>
+        <source>At −100 % (°)</source>
+        <translation>À −100 % (°)</translation>
+    </message>
+    <message>
+        <source>Max gearing</source>
+        <translation>Démultipl. max</translation>
+    </message>
+    <message>
+        <source>Torque margin</source>
+        <translation>Marge de couple</translation>
+    </message>
+    <message>
+        <source>%1: type the holes in mm, separated by commas</source>
+        <translation>%1 : tapez les trous en mm, séparés par des virgules</translation>
+    </message>
+    <message>
+        <source>no load</source>
+        <translation>sans charge</translation>
+    </message>
+    <message>
+        <source>throws: %1 mm is more than the surface&apos;s length of %2 mm</source>
+        <translation>débattements : %1 mm dépasse la longueur de gouverne de %2 mm</translation>
+    </message>
+    <message>
+        <source>arm holes</source>
+        <translation>trous du palonnier</translation>
+    </message>
+    <message>
+        <source>horn holes</source>
+        <translation>trous du guignol</translation>
+    </message>
+    <message>
+        <source>Searching…</source>
+        <translation>Recherche…</translation>
+    </message>
+    <message>
+        <source>Stopped: %1 found before the stop, of %2 candidates.</source>
+        <translation>Arrêté : %1 trouvées avant l&apos;arrêt, sur %2 candidates.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 candidates shown, best leverage first. Choose one to see it.</source>
+        <translation>%1 sur %2 candidates affichées, la meilleure démultiplication d&apos;abord. Choisissez-en une pour la voir.</translation>
+    </message>
+    <message>
+        <source>None of %1 fits. The closest, arm hole %2 mm, horn hole %3 mm, rest angles %4° and %5°, gives %6° and %7° and misses by %8°: widen the rest angles or the tolerance.</source>
+        <translation>Aucune des %1 ne convient. La plus proche, trou de palonnier %2 mm, trou de guignol %3 mm, angles de repos %4° et %5°, donne %6° et %7° et manque de %8° : élargissez les angles de repos ou la tolérance.</translation>
+    </message>
+    <message>
+        <source>None of %1 works over the whole travel: try other holes or rest angles.</source>
+        <translation>Aucune des %1 ne fonctionne sur toute la course : essayez d&apos;autres trous ou angles de repos.</translation>
+    </message>
+    <message>
+        <source>In use: arm hole %1 mm at %2°, horn hole %3 mm at %4°.</source>
+        <translation>En service : trou de palonnier %1 mm à %2°, trou de guignol %3 mm à %4°.</translation>
+    </message>
+</context>
+<context>
     <name>FormPrinter</name>
     <message>
         <source>&amp;Use this printer</source>
@@ -224,6 +435,14 @@
     <message>
         <source>Quit</source>
         <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Find a linkage…</source>
+        <translation>Trouver une tringlerie…</translation>
+    </message>
+    <message>
+        <source>From the throws wanted to the holes and rest angles</source>
+        <translation>Des débattements voulus aux trous et angles de repos</translation>
     </message>
 </context>
 <context>
@@ -389,6 +608,10 @@
     <message>
         <source>&amp;Servo load</source>
         <translation>&amp;Charge du servo</translation>
+    </message>
+    <message>
+        <source>Find a &amp;linkage…</source>
+        <translation>&amp;Trouver une tringlerie…</translation>
     </message>
 </context>
 <context>
@@ -790,7 +1013,7 @@ Choisissez le port du câble dans le menu COMx, puis appuyez de nouveau sur MONI
     </message>
     <message>
         <source>C&amp;hannel plot</source>
-        <translation>&amp;Tracé des voies</translation>
+        <translation>Tracé des &amp;voies</translation>
     </message>
     <message>
         <source>Record channels</source>
@@ -822,11 +1045,11 @@ Choisissez le port du câble dans le menu COMx, puis choisissez de nouveau Enreg
     </message>
     <message>
         <source>Stop &amp;recording</source>
-        <translation>Arrêter l&apos;&amp;enregistrement</translation>
+        <translation>&amp;Arrêter l&apos;enregistrement</translation>
     </message>
     <message>
         <source>&amp;Record channels…</source>
-        <translation>&amp;Enregistrer les voies…</translation>
+        <translation>Enregistrer les &amp;voies…</translation>
     </message>
     <message>
         <source>Recordings (*.csv);;All files (*)</source>

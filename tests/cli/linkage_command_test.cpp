@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "command_result.h"
+#include "command_output.h"
 #include "setup/servo_setup.h"
 #include "../setup/scratch_folder.h"
 
@@ -16,23 +16,9 @@ namespace varnet::cli {
 namespace {
 
 using test::CommandResult;
+using test::fields_of;
+using test::lines_of;
 using test::run;
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> fields_of(const std::string& line) {
-    std::vector<std::string> fields;
-    std::string field;
-    std::istringstream in(line);
-    while (std::getline(in, field, ',')) fields.push_back(field);
-    if (!line.empty() && line.back() == ',') fields.emplace_back();
-    return fields;
-}
 
 constexpr const char* header =
     "servo_angle,status,input_deg,input_percent,input_us,surf_angle,throw_mm,torque_ratio,torque_ncm,"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "command_result.h"
+#include "command_output.h"
 #include "refused_command.h"
 #include "setup/model_file.h"
 #include "../setup/scratch_folder.h"

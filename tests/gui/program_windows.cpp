@@ -9,6 +9,7 @@
 #include "windows/all_channels_window.h"
 #include "windows/channel_assignment_window.h"
 #include "windows/channel_plot_window.h"
+#include "windows/find_linkage_window.h"
 #include "windows/geometry_window.h"
 #include "windows/help_window.h"
 #include "windows/multi_servo_window.h"
@@ -18,6 +19,7 @@
 
 #include <QMessageBox>
 #include <QPrinter>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,24 @@ ReplayWindow& replay_bar_part_way(const RecordingCommands& recording) {
     return bar;
 }
 
+// The Find a linkage window from the Geometry window, with a table of results and the
+// best chosen, so that the texts of a real search are checked.
+FindLinkageWindow& find_linkage_with_results(WindowSet& set) {
+    set.main->ui.GeomB->click();
+    set.geometry->ui.FindLinkageB->click();
+    FindLinkageWindow& window = *set.find_linkage;
+    Ui::FindLinkageWindow& ui = window.ui;
+    ui.PlusBox->setValue(-30);
+    ui.MinusBox->setValue(30);
+    ui.ToleranceBox->setValue(3);
+    ui.ArmHolesEdit->setText("10,12,14,16,18,20");
+    ui.HornHolesEdit->setText("14,16,18,20,22,24,26,28,30");
+    ui.FindButton->click();
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.searching(); }, 10'000)) << "the search did not end";
+    ui.ResultsTable->selectRow(0);
+    return window;
+}
+
 }  // namespace
 
 std::vector<WindowCase> every_window(WindowSet& set) {
@@ -87,6 +107,7 @@ std::vector<WindowCase> every_window(WindowSet& set) {
              return static_cast<QWidget*>(w->channel_plot.get());
          }},
         {"replay", [w] { return static_cast<QWidget*>(&replay_bar_part_way(*w->recording)); }},
+        {"find-linkage", [w] { return static_cast<QWidget*>(&find_linkage_with_results(*w)); }},
     };
 }
 

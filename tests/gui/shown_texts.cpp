@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTableView>
 
 namespace varnet::testing {
 
@@ -38,6 +39,11 @@ void add_control(ShownTexts& texts, const QWidget& window, const QWidget& contro
     if (const auto* button = qobject_cast<const QAbstractButton*>(&control))
         add(texts, place + ".text", button->text());
     if (const auto* group = qobject_cast<const QGroupBox*>(&control)) add(texts, place + ".title", group->title());
+    if (const auto* table = qobject_cast<const QTableView*>(&control); table && table->model()) {
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            add(texts, QString("%1.header%2").arg(place).arg(column),
+                table->model()->headerData(column, Qt::Horizontal).toString());
+    }
     if (const auto* combo = qobject_cast<const QComboBox*>(&control)) {
         for (int item = 0; item < combo->count(); ++item)
             add(texts, QString("%1.item%2").arg(place).arg(item), combo->itemText(item));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a window shows a user in words, for the tests of its languages: its caption, the
-// texts, titles and tool tips of its visible controls, the items of its combo boxes,
-// the titles and items of its menus, and the status bar's message. Each text is keyed
+// texts, titles and tool tips of its visible controls, the items of its combo boxes, the
+// headers of its tables, the titles and items of its menus, and the status bar's message. Each text is keyed
 // by where it is shown, so that the same place can be compared in two languages.
 
 #include <QString>

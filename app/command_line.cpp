@@ -122,9 +122,10 @@ CommandLineResult parse_analyser_command_line(std::span<const std::string> args)
             if (auto refusal = take_simulated_protocol(name, options)) return *refusal;
         } else if (name == "--language") {
             const auto code = reader.value();
-            options.language = language_named(code.value_or(""));
+            if (!code || code->empty()) return refuse("option --language needs one of " + language_codes());
+            options.language = language_named(*code);
             if (!options.language)
-                return refuse("option --language: '" + code.value_or("") + "' is not one of " + language_codes());
+                return refuse("option --language: '" + *code + "' is not one of " + language_codes());
         } else if (name == "--print-template") {
             if (options.print_template) return refuse_template("give --print-template once");
             if (auto refusal = take_template_files(reader, options)) return *refusal;

@@ -2,6 +2,7 @@
 // The desktop program's own costs: one MONITOR tick, and the time from creating the
 // windows to the first painted main window (offscreen).
 #include "analyser/analyser.h"
+#include "app/languages.h"
 #include "app/main_window.h"
 #include "app/monitor_controller.h"
 #include "app/present_ports.h"
@@ -39,11 +40,13 @@ double peak_resident_mib() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux counts in KiB
 }
 
-// What the program hands its windows: the real message boxes, file dialogs and ports.
+// What the program hands its windows: the real message boxes, file dialogs and ports, and
+// the language, English as the texts are written.
 struct ProgramWorld {
     MessageBoxes messages;
     FileDialogs files;
     SystemPorts ports;
+    Languages languages;
 
     ProgramServices services() { return {messages, files, ports}; }
 };
@@ -54,7 +57,7 @@ struct ProgramWorld {
 void BM_monitor_tick(benchmark::State& bench) {
     ProgramWorld world;
     Analyser analyser;
-    WindowSet windows(analyser, world.services());
+    WindowSet windows(analyser, world.services(), world.languages);
     windows.main->show();
     QApplication::processEvents();
     int value = 48;
@@ -76,7 +79,7 @@ void BM_start_to_first_paint(benchmark::State& bench) {
         Analyser analyser;
         QElapsedTimer clock;
         clock.start();
-        WindowSet windows(analyser, world.services());
+        WindowSet windows(analyser, world.services(), world.languages);
         MainWindow& window = *windows.main;
         FirstPaint first_paint;
         window.centralWidget()->installEventFilter(&first_paint);

@@ -102,8 +102,8 @@ TEST(AnalyserCommandLine, languageTakesFrOrEnAndRefusesOthersNamingTheChoices) {
         }
         EXPECT_FALSE(r.options);
         EXPECT_EQ(r.exit_status, 2);
-        EXPECT_NE(r.error.find("option --language: "), std::string::npos) << r.error;
-        EXPECT_NE(r.error.find("is not one of fr, en"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("option --language"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find("one of fr, en"), std::string::npos) << r.error;
     }
 }
 

@@ -76,6 +76,8 @@ signals:
     // A port opened whose source carries `channels` channels: the views that offer
     // channels beside the All-channels window follow.
     void source_opened(int channels);
+    // Each MONITOR tick's channels, once the main window has followed them.
+    void channels_taken(const ChannelValues& raw, ChannelScale scale);
 
 private:
     void create_link_status();

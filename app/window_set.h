@@ -16,6 +16,7 @@ class ChannelPlotWindow;
 class GeometryWindow;
 class HelpWindow;
 class MainWindow;
+class ModelWindow;
 class MultiServoWindow;
 class ParametersWindow;
 class QPoint;
@@ -25,6 +26,7 @@ class ServoLoadWindow;
 namespace varnet {
 
 class Analyser;
+class ModelDocument;
 class MonitorController;
 class PortMenu;
 class RecordingCommands;
@@ -54,6 +56,7 @@ public:
     // The main window and its controllers; the controllers are its children.
     std::unique_ptr<MainWindow> main;
     SetupDocument* setup = nullptr;
+    ModelDocument* model = nullptr;
     MonitorController* monitor = nullptr;
     PortMenu* ports = nullptr;
     RecordingCommands* recording = nullptr;
@@ -66,9 +69,11 @@ public:
     std::unique_ptr<MultiServoWindow> multi_servo;
     std::unique_ptr<ServoLoadWindow> servo_load;
     std::unique_ptr<ChannelPlotWindow> channel_plot;
+    std::unique_ptr<ModelWindow> model_window;
 
 private:
     void connect_window_commands();
+    void connect_model();
     // What closing the main window does: false when the user kept unsaved changes.
     bool close_program();
 

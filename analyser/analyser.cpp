@@ -100,6 +100,7 @@ void Analyser::choose_surface(std::size_t index) {
     setup.scale = parameters_.scale.value;
     take_setup(setup);
     emit model_edited();
+    emit current_surface_changed();
 }
 
 void Analyser::edit_surface(std::size_t index, const ModelSurface& surface) {
@@ -148,6 +149,9 @@ void Analyser::renew_surface_live(std::size_t index) {
     apply_setup(setup_of_surface(model_->surfaces[index]), live.params);
     live.params.geom_dirty = false;
     rest_layout(live.params, live.pose);
+    // At rest the servo stands at the centre; the rest layout leaves the pose to a solve.
+    live.pose.servo_angle = servo_angle_of_command(0, false);
+    solve_linkage(live.params, live.pose);
 }
 
 void Analyser::renew_surfaces_live() {

@@ -139,6 +139,9 @@ signals:
     // The open model changed: a surface edited, added or removed, another one current, a
     // model taken or saved.
     void model_edited();
+    // Another surface became the current one, or a model was taken: the main window
+    // shows it at once.
+    void current_surface_changed();
 
 private:
     // The program's linkage, channel and load written into the current surface.

@@ -38,6 +38,8 @@ ModelDocument::ModelDocument(Analyser& analyser, MainWindow& window, FileChooser
     connect(window_.ui.SaveModel1, &QAction::triggered, this, &ModelDocument::save_model);
     connect(window_.ui.SaveModelAs1, &QAction::triggered, this, &ModelDocument::save_model_as);
     connect(&analyser_, &Analyser::model_edited, this, &ModelDocument::show_model_caption);
+    // The linkage view and the chart show the surface chosen at once, as for a setup loaded.
+    connect(&analyser_, &Analyser::current_surface_changed, &window_, [this] { window_.refresh(); });
     list_recent_models();
     show_model_caption();
 }
@@ -75,8 +77,6 @@ bool ModelDocument::open_model(const QString& file) {
 
 void ModelDocument::take_model(const ModelProject& model, const QString& file) {
     analyser_.take_model(model, file);
-    // The linkage view and the chart show the first surface at once.
-    window_.refresh();
     emit model_taken();
 }
 

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QLocale>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -32,6 +33,8 @@ namespace {
 constexpr const char* setup_filter = "Servo setups (*.vservo)";
 // Enough views side by side for a wing's four surfaces; more go into further rows.
 constexpr int views_per_row = 4;
+// The table grows to show this many surfaces before it scrolls.
+constexpr int rows_shown_at_least = 8;
 const QColor pair_fault_colour(200, 0, 0);
 
 enum Column { name_column, role_column, channel_column, reverse_column, minus_column, plus_column,
@@ -196,6 +199,19 @@ void ModelWindow::show_table() {
         }
     }
     table.setCurrentCell(int(analyser_.current_surface()), name_column);
+    fit_table();
+}
+
+void ModelWindow::fit_table() {
+    // Every column whole and a few rows at least, so that the window grows with its
+    // contents rather than hiding them behind scroll bars.
+    QTableWidget& table = *ui.SurfaceTable;
+    table.resizeColumnsToContents();
+    const int frame = 2 * table.frameWidth();
+    const int rows = std::min(table.rowCount(), rows_shown_at_least);
+    const int row_height = table.rowCount() > 0 ? table.rowHeight(0) : table.verticalHeader()->defaultSectionSize();
+    table.setMinimumWidth(table.horizontalHeader()->length() + table.verticalScrollBar()->sizeHint().width() + frame);
+    table.setMinimumHeight(table.horizontalHeader()->height() + rows * row_height + frame);
 }
 
 void ModelWindow::show_fields() {
@@ -286,33 +302,46 @@ void ModelWindow::show_views() {
         delete views_.back().panel;
         views_.pop_back();
     }
+    // Every view is as large as the picture it shows, whatever the screen's ratio.
+    const QSize size = analyser_.surfaces_live.front()->picture.view.image().deviceIndependentSize().toSize();
     while (views_.size() < surfaces.size()) {
         const int index = int(views_.size());
         auto* panel = new QWidget(ui.ViewsPanel);
         panel->setObjectName(QString("SurfaceView%1").arg(index + 1));
-        auto* layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(0, 0, 0, 0);
         auto* name = new QLabel(panel);
         name->setObjectName(QString("SurfaceName%1").arg(index + 1));
+        name->setFixedWidth(size.width());
         auto* picture = new ImageBox(panel);
         picture->setObjectName(QString("SurfacePicture%1").arg(index + 1));
+        picture->setFixedSize(size);
+        auto* layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(name);
         layout->addWidget(picture);
         ui.ViewsLayout->addWidget(panel, index / views_per_row, index % views_per_row);
+        // A child not shown yet counts for nothing in its layout: shown at once rather than
+        // when the layout gets round to it, it counts in the panel's size below.
+        panel->show();
         connect(picture, &ImageBox::screenRatioChanged, this, &ModelWindow::draw_at_screen_ratio);
         views_.push_back({panel, name, picture});
     }
     for (std::size_t index = 0; index < views_.size(); ++index) {
         const SurfaceViewControls& view = views_[index];
-        const QImage& image = analyser_.surfaces_live[index]->picture.view.image();
-        const QSize size = image.deviceIndependentSize().toSize();
-        view.picture->setFixedSize(size);
-        view.picture->setImage(&image);
-        view.name->setFixedWidth(size.width());
+        view.picture->setImage(&analyser_.surfaces_live[index]->picture.view.image());
         const QString name = QString::fromStdString(surfaces[index].name);
         view.name->setText(view.name->fontMetrics().elidedText(name, Qt::ElideRight, size.width()));
         view.name->setToolTip(name);
     }
+    // Two rows of views in sight, the rest a scroll away. The scroll area fits the panel
+    // to its view port, never below the panel's minimum: all its views.
+    ui.ViewsLayout->activate();
+    const QSize panel = ui.ViewsLayout->minimumSize();
+    ui.ViewsPanel->setMinimumSize(panel);
+    const int rows = (int(views_.size()) + views_per_row - 1) / views_per_row;
+    const int shown_rows = std::min(rows, 2);
+    const int frame = 2 * ui.ViewsArea->frameWidth();
+    ui.ViewsArea->setMinimumWidth(panel.width() + ui.ViewsArea->verticalScrollBar()->sizeHint().width() + frame);
+    ui.ViewsArea->setMinimumHeight(rows == 0 ? 0 : panel.height() * shown_rows / rows + frame);
     draw_views();
 }
 

@@ -52,6 +52,7 @@ private:
     // The table, the fields and the views after any change of the model.
     void show_model();
     void show_table();
+    void fit_table();
     void show_fields();
     void show_views();
     void draw_view(std::size_t index);

@@ -109,7 +109,8 @@ CommandLineResult parse_analyser_command_line(std::span<const std::string> args)
             if (!device || device->empty()) return refuse("option --port needs a device, for example /dev/ttyUSB0");
             options.port = *device;
         } else if (!name.starts_with("-")) {
-            return refuse("'" + name + "' is neither an option nor a servo setup or model file (FILE.vservo, FILE.vmodel)");
+            return refuse("'" + name +
+                          "' is neither an option nor a servo setup or model file (FILE.vservo, FILE.vmodel)");
         } else {
             return refuse("unknown option '" + name + "'");
         }

@@ -111,8 +111,8 @@ bool ModelDocument::write_model(const QString& file) {
 
 bool ModelDocument::may_replace_model() {
     if (!analyser_.model_changed()) return true;
-    const QString text =
-        QString("The model \"%1\" has unsaved changes. Save them first?").arg(shown_model_name(analyser_.model_on_disk));
+    const QString name = shown_model_name(analyser_.model_on_disk);
+    const QString text = QString("The model \"%1\" has unsaved changes. Save them first?").arg(name);
     switch (files_.ask_about_unsaved_changes(QApplication::activeWindow(), text, "Unsaved changes")) {
     case UnsavedAnswer::save: return save_model();
     case UnsavedAnswer::discard: return true;

@@ -200,13 +200,14 @@ void SetupDocument::list_recent_setups() {
     remove_menu_items(*window_.ui.File1, recent_setup_items_);
     const QStringList files = recent_setups();
     if (files.isEmpty()) return;
-    recent_setup_items_ = recent_file_items(*window_.ui.File1, window_.ui.PrinterSetup1, files, [this](const QString& file) {
+    const auto open_recent = [this](const QString& file) {
         if (may_replace_setup() && !open_setup(file) && !QFileInfo::exists(file)) {
             // A file that is gone leaves the list; one that is only unreadable stays.
             forget_recent_setup(file);
             list_recent_setups();
         }
-    });
+    };
+    recent_setup_items_ = recent_file_items(*window_.ui.File1, window_.ui.PrinterSetup1, files, open_recent);
     // The separator before Printer Setup now closes the recent list.
     recent_setup_items_.push_back(window_.ui.File1->insertSeparator(window_.ui.PrinterSetup1));
 }

@@ -162,7 +162,8 @@ void WindowSet::connect_model() {
     QObject::connect(monitor, &MonitorController::channels_taken, model_window.get(), &ModelWindow::follow_channels);
     QObject::connect(main.get(), &MainWindow::refreshed, model_window.get(), &ModelWindow::follow_main_servo);
     // Choosing a surface or editing its channel changes the monitored channel.
-    QObject::connect(&analyser, &Analyser::model_edited, all_channels.get(), &AllChannelsWindow::show_monitored_channel);
+    QObject::connect(&analyser, &Analyser::model_edited, all_channels.get(),
+                     &AllChannelsWindow::show_monitored_channel);
 }
 
 bool WindowSet::close_program() {

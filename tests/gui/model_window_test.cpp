@@ -147,7 +147,9 @@ TEST_F(ModelWindowTest, openingAModelListsEverySurfaceWithItsTravelLoadAndPair) 
          {"Left flap", "flap-left", "5", "", "28.4°, 47.6 mm", "-27.8°, -46.7 mm", "", "", "matched within 0.5 mm"}},
         {"right flap", 3, {"Right flap", "flap-right", "6", "reversed", "-27.8°, -46.7 mm", "28.4°, 47.6 mm", "", "",
                            "matched within 0.5 mm"}},
-        {"rudder out of reach at both ends", 4, {"Rudder", "rudder", "4", "", "unreachable", "unreachable", "", "", ""}},
+        {"rudder out of reach at both ends",
+         4,
+         {"Rudder", "rudder", "4", "", "unreachable", "unreachable", "", "", ""}},
     };
     for (const auto& row_case : rows) {
         SCOPED_TRACE(row_case.name);

@@ -2,6 +2,7 @@
 #include "joystick_commands.h"
 
 #include "cli/arguments.h"
+#include "cli/command_output.h"
 #include "joystick/joysticks.h"
 #include "serial/serial_link.h"
 
@@ -30,18 +31,6 @@ struct ListRequest {};
 std::variant<ListRequest, std::string> parse_request(std::span<const std::string> args) {
     if (args.empty()) return ListRequest{};
     return "unknown option '" + args.front() + "' (see 'varnet joysticks --help')";
-}
-
-// A CSV field: as it is, or in double quotes (with its own doubled) when it holds a
-// separator, a quote or a line end.
-std::string csv_field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string field = "\"";
-    for (const char c : text) {
-        if (c == '"') field += '"';
-        field += c;
-    }
-    return field + '"';
 }
 
 // "1209:4f54"; empty when the system knows neither id.

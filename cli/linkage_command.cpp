@@ -2,6 +2,7 @@
 #include "linkage_command.h"
 
 #include "cli/arguments.h"
+#include "cli/command_output.h"
 #include "model/linkage_readings.h"
 #include "model/linkage_solver.h"
 #include "model/servo_load.h"
@@ -103,15 +104,6 @@ struct LinkageRequest {
     // The geometry options in order; applied over the setup file's values, if any.
     std::vector<std::pair<LinkageParameter LinkageParameters::*, double>> geometry;
 };
-
-const char* status_name(SolveStatus status) {
-    switch (status) {
-    case SolveStatus::ok: return "ok";
-    case SolveStatus::arm_range: return "arm_range";
-    case SolveStatus::unreachable: return "unreachable";
-    }
-    return "";
-}
 
 const char* dead_centre_name(DeadCentre dead_centre) {
     switch (dead_centre) {
@@ -284,20 +276,13 @@ std::variant<LinkageRequest, std::string> parse_request(std::span<const std::str
     return request;
 }
 
-// Prints the message and returns the exit status: 2 for a setup refused, whether the
-// file's or the one to save, 1 for a file that could not be read or written.
-int report(const SetupError& error, std::ostream& err) {
-    err << "varnet linkage: " << error.message << '\n';
-    return error.kind == SetupErrorKind::invalid ? 2 : 1;
-}
-
 // The setup to start from: the file's, else that of the built-in parameters. Or the exit
 // status, after the message, when the file cannot be read or is invalid.
 std::variant<ServoSetup, int> starting_setup(const LinkageRequest& request, std::ostream& err) {
     if (!request.setup_file) return setup_of(request.params, ServoSetup{}.channel);
     auto read = read_setup_file(*request.setup_file);
     if (auto* setup = std::get_if<ServoSetup>(&read)) return std::move(*setup);
-    return report(std::get<SetupError>(read), err);
+    return report_file_error("linkage", std::get<SetupError>(read), err);
 }
 
 // Writes the request's geometry over `base`, which keeps the rest (name, notes, scale,
@@ -308,7 +293,7 @@ std::optional<int> save_setup(const LinkageRequest& request, ServoSetup base, st
     setup.notes = std::move(base.notes);
     setup.unknown_members = std::move(base.unknown_members);
     setup.load = base.load;
-    if (auto failure = save_setup_file(*request.save_file, setup)) return report(*failure, err);
+    if (auto failure = save_setup_file(*request.save_file, setup)) return report_file_error("linkage", *failure, err);
     return std::nullopt;
 }
 

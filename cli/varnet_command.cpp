@@ -3,6 +3,7 @@
 
 #include "cli/joystick_commands.h"
 #include "cli/linkage_command.h"
+#include "cli/model_command.h"
 #include "cli/monitor_command.h"
 #include "cli/record_command.h"
 #if !defined(_WIN32)
@@ -23,6 +24,7 @@ constexpr std::string_view usage_start =
 
 constexpr std::string_view usage_end =
     "  linkage   solve the servo linkage for given servo angles and print CSV\n"
+    "  model     solve every surface of a model file at both ends of its travel and print CSV\n"
     "  monitor   read the transmitter cable or a receiver on a serial port, or a joystick,\n"
     "            and print the channels as CSV\n"
     "  record    record every frame of the transmitter cable or a receiver on a serial port,\n"
@@ -54,6 +56,7 @@ int run_varnet(std::span<const std::string> args, Joysticks* joysticks, std::ost
         return 0;
     }
     if (command == "linkage") return run_linkage_command(rest, out, err);
+    if (command == "model") return run_model_command(rest, out, err);
     if (command == "joysticks") return run_joysticks_command(rest, joysticks, out, err);
     if (command == "monitor") return run_monitor_command(rest, joysticks, out, err);
     if (command == "record") return run_record_command(rest, joysticks, out, err);

@@ -3,10 +3,11 @@
 # and the replay of their committed inputs in the test build (tests/). Target NAME has
 # its entry point in NAME_fuzz.cpp and exercises the library varnet_fuzz_NAME_library.
 set(varnet_fuzz_folder ${CMAKE_CURRENT_LIST_DIR})
-set(varnet_fuzz_targets decoder cli setup recording crsf sbus ibus)
+set(varnet_fuzz_targets decoder cli setup model recording crsf sbus ibus)
 set(varnet_fuzz_decoder_library varnet_serial)
 set(varnet_fuzz_cli_library varnet_cli)
 set(varnet_fuzz_setup_library varnet_setup)
+set(varnet_fuzz_model_library varnet_setup)
 set(varnet_fuzz_recording_library varnet_recording)
 set(varnet_fuzz_crsf_library varnet_serial)
 set(varnet_fuzz_sbus_library varnet_serial)

@@ -3,10 +3,9 @@
 // setup or with one line that names the file, never an exception or a crash; and a setup
 // it accepts must be one it can save, reading back as the same setup and the same text.
 
-#include "fuzz/fuzz_target.h"
+#include "fuzz/file_reader_fuzz.h"
 #include "setup/servo_setup.h"
 
-#include <exception>
 #include <string>
 #include <string_view>
 
@@ -17,23 +16,8 @@ using varnet::fuzz::require;
 constexpr std::string_view label = "fuzz.vservo";
 
 varnet::SetupReadResult read(std::string_view text) {
-    try {
-        return varnet::parse_setup(text, label);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "fuzz: parse_setup threw: %s\n", e.what());
-        require(false, "no exception escapes parse_setup");
-    }
-    return varnet::SetupError{};
-}
-
-void require_sound_message(const varnet::SetupError& error) {
-    require(error.kind == varnet::SetupErrorKind::invalid, "text that was read is never 'cannot read'");
-    // "fuzz.vservo: servo arm length (linkage.lc) ..." or "fuzz.vservo is empty".
-    const bool names_file =
-        error.message.starts_with(std::string(label) + ": ") || error.message.starts_with(std::string(label) + " ");
-    require(names_file, "the message names the file");
-    require(error.message.size() > label.size() + 2, "the message says what is wrong");
-    require(error.message.find('\n') == std::string::npos, "the message is one line");
+    return varnet::fuzz::read_without_exception<varnet::SetupReadResult>(text, label, varnet::parse_setup,
+                                                                         "parse_setup");
 }
 
 void require_round_trip(const varnet::ServoSetup& setup) {
@@ -51,7 +35,7 @@ void require_round_trip(const varnet::ServoSetup& setup) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const varnet::SetupReadResult result = read(std::string_view(reinterpret_cast<const char*>(data), size));
     if (const auto* error = std::get_if<varnet::SetupError>(&result)) {
-        require_sound_message(*error);
+        varnet::fuzz::require_sound_message(*error, label);
     } else {
         require_round_trip(std::get<varnet::ServoSetup>(result));
     }

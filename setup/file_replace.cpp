@@ -77,11 +77,11 @@ public:
 
     // A short name of its own, whatever the length of the target's name; several tries,
     // in case another save in the same folder drew the same one.
-    std::optional<std::string> create_beside(const fs::path& target) {
+    std::optional<std::string> create_beside(const fs::path& target, std::string_view kind_extension) {
         const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
         std::random_device random;
         for (int attempt = 0; attempt < 16; ++attempt) {
-            const fs::path path = folder / (".vservo-" + std::to_string(random()) + ".tmp");
+            const fs::path path = folder / (std::string(kind_extension) + "-" + std::to_string(random()) + ".tmp");
             fd_ = open_new_file(path);
             if (fd_ >= 0) {
                 path_ = path;
@@ -118,9 +118,10 @@ private:
 
 }  // namespace
 
-std::optional<std::string> replace_file_contents(const fs::path& file, std::string_view text) {
+std::optional<std::string> replace_file_contents(const fs::path& file, std::string_view text,
+                                                 std::string_view kind_extension) {
     TemporaryFile temporary;
-    if (auto failure = temporary.create_beside(file)) return failure;
+    if (auto failure = temporary.create_beside(file, kind_extension)) return failure;
     if (auto failure = temporary.write_and_flush(text)) return failure;
     return temporary.rename_over(file);
 }

@@ -216,11 +216,14 @@ ModelSurface surface_of_value(const Json& value, std::size_t number) {
 
 ModelProject model_of_document(const Json& document) {
     ModelProject model;
-    if (const Json* name = member(document, "name", top_named("name"), text_kind)) model.name = name->get<std::string>();
+    if (const Json* name = member(document, "name", top_named("name"), text_kind)) {
+        model.name = name->get<std::string>();
+    }
     if (const Json* notes = member(document, "notes", top_named("notes"), text_kind)) {
         model.notes = notes->get<std::string>();
     }
-    const Json& surfaces = required(member(document, "surfaces", top_named("surfaces"), list_kind), top_named("surfaces"));
+    const std::string surfaces_name = top_named("surfaces");
+    const Json& surfaces = required(member(document, "surfaces", surfaces_name, list_kind), surfaces_name);
     check_surface_count(surfaces.size(), in_file);
     for (std::size_t i = 0; i < surfaces.size(); ++i) model.surfaces.push_back(surface_of_value(surfaces[i], i + 1));
     check_values(model, in_file);
@@ -243,7 +246,8 @@ Json surface_value(const ModelSurface& surface) {
 }  // namespace
 
 ModelReadResult parse_model(std::string_view text, std::string_view file_label) {
-    return read_whole<ModelReadResult>(file_label, [&] { return model_of_document(document_of(text, model_kind, named_by_place)); });
+    return read_whole<ModelReadResult>(
+        file_label, [&] { return model_of_document(document_of(text, model_kind, named_by_place)); });
 }
 
 ModelReadResult read_model_file(const std::filesystem::path& file) {
@@ -268,7 +272,7 @@ std::string model_text(const ModelProject& model) {
 
 std::optional<SetupError> save_model_file(const std::filesystem::path& file, const ModelProject& model) {
     if (auto fault = check_model(model)) return refused_save(file, *fault);
-    return save_text(file, model_text(model));
+    return save_text(file, model_text(model), model_kind);
 }
 
 ModelSurface surface_of_setup(const ServoSetup& setup, std::string_view fallback_name) {

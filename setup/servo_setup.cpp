@@ -103,7 +103,8 @@ ServoSetup setup_of_document(const Json& document) {
 }  // namespace
 
 SetupReadResult parse_setup(std::string_view text, std::string_view file_label) {
-    return read_whole<SetupReadResult>(file_label, [&] { return setup_of_document(document_of(text, setup_kind, named)); });
+    return read_whole<SetupReadResult>(file_label,
+                                       [&] { return setup_of_document(document_of(text, setup_kind, named)); });
 }
 
 SetupReadResult read_setup_file(const std::filesystem::path& file) {
@@ -130,7 +131,7 @@ std::string setup_text(const ServoSetup& setup) {
 
 std::optional<SetupError> save_setup_file(const std::filesystem::path& file, const ServoSetup& setup) {
     if (auto fault = check_setup(setup)) return refused_save(file, *fault);
-    return save_text(file, setup_text(setup));
+    return save_text(file, setup_text(setup), setup_kind);
 }
 
 ServoSetup setup_of(const LinkageParameters& params, int channel) {

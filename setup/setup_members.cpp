@@ -333,8 +333,9 @@ SetupError refused_save(const std::filesystem::path& file, const std::string& fa
     return SetupError{SetupErrorKind::invalid, one_line("cannot save " + display_name(file) + ": " + fault)};
 }
 
-std::optional<SetupError> save_text(const std::filesystem::path& file, const std::string& text) {
-    if (auto failure = replace_file_contents(file, text)) {
+std::optional<SetupError> save_text(const std::filesystem::path& file, const std::string& text,
+                                    const FileKind& kind) {
+    if (auto failure = replace_file_contents(file, text, kind.extension)) {
         return SetupError{SetupErrorKind::cannot_write,
                           one_line("could not save " + display_name(file) + ": " + *failure)};
     }

@@ -259,6 +259,7 @@ std::optional<std::string> fault_of(Check check) {
 SetupError refused_save(const std::filesystem::path& file, const std::string& fault);
 // The text written through a temporary file and a rename, or why the disk refused it:
 // "could not save FILE: ...".
-std::optional<SetupError> save_text(const std::filesystem::path& file, const std::string& text);
+std::optional<SetupError> save_text(const std::filesystem::path& file, const std::string& text,
+                                    const FileKind& kind);
 
 }  // namespace varnet::setup_detail

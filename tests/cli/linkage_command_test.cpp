@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/varnet_command.h"
+#include "command_result.h"
 #include "setup/servo_setup.h"
 #include "../setup/scratch_folder.h"
 
@@ -15,17 +15,8 @@
 namespace varnet::cli {
 namespace {
 
-struct CommandResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandResult run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = run_varnet(args, nullptr, out, err);
-    return {status, out.str(), err.str()};
-}
+using test::CommandResult;
+using test::run;
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;

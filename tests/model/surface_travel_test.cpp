@@ -51,7 +51,9 @@ TEST(SurfaceRole, everyRoleHasItsNameSideAndMirror) {
         all += (all.empty() ? "" : ", ") + c.name;
     }
     EXPECT_EQ(role_names(), all);
-    for (const char* wrong : {"aileron", "Aileron-left", "aileron_left", ""}) EXPECT_EQ(role_named(wrong), std::nullopt);
+    for (const char* wrong : {"aileron", "Aileron-left", "aileron_left", ""}) {
+        EXPECT_EQ(role_named(wrong), std::nullopt) << wrong;
+    }
 }
 
 TEST(SurfaceTravel, aCommandTurnsTheServoByHalfItsTravel) {
@@ -94,7 +96,8 @@ TEST(SurfaceTravel, theEndsAreThoseOfTheLinkageAtTheServosEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const FullTravel travel = full_travel(c.params, c.reverse);
-        for (const auto& [got, wanted] : {std::pair{travel.minus100, c.minus100}, std::pair{travel.plus100, c.plus100}}) {
+        const std::pair<TravelEnd, TravelEnd> ends[] = {{travel.minus100, c.minus100}, {travel.plus100, c.plus100}};
+        for (const auto& [got, wanted] : ends) {
             EXPECT_EQ(got.status, wanted.status);
             if (wanted.status != SolveStatus::ok) continue;
             EXPECT_NEAR(got.surf_angle, wanted.surf_angle, c.tolerance);

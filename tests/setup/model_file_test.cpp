@@ -134,6 +134,10 @@ TEST(ModelReader, refusesEachBadFileWithOneMessageNamingFileSurfaceAndMember) {
         {"a member twice deep in an unknown member",
          model_with(R"("extra": [0, {"a": 1, "a": 2}], "surfaces": [)" + surface + "]"),
          "FILE: member extra[2].a appears twice; keep only one of them"},
+        // A member's own name may hold brackets: they are no list position to count.
+        {"a member twice under names with brackets",
+         surfaces_of(surface_text("Tail", R"(, "a[1": {"b[x]": {"c": 1, "c": 2}})")),
+         "FILE: surface 1: member surfaces[1].a[1.b[x].c appears twice; keep only one of them"},
         {"a number too large in a surface", surfaces_of(surface_text("Tail", R"(, "trim": 1e999)")),
          "FILE: surface 1: member surfaces[1].trim is a number too large to read"},
     };
@@ -234,6 +238,7 @@ TEST(ModelRoundTrip, unknownMembersOfALoadedFileAreKeptWhereTheyWere) {
     test::ScratchFolder folder;
     const auto file = folder / "later.vmodel";
     ASSERT_EQ(save_model_file(file, *model_in(first)), std::nullopt);
+    EXPECT_EQ(folder.names(), std::set<std::string>{"later.vmodel"});
     const std::string saved = contents_of(file);
     for (const char* kept : {R"("later": {)", R"("colour": "red")", R"("servo": "9 g")", R"("rod": 1.5)",
                              R"("gusts": true)"}) {

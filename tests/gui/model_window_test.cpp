@@ -164,6 +164,38 @@ TEST_F(ModelWindowTest, openingAModelListsEverySurfaceWithItsTravelLoadAndPair) 
     EXPECT_EQ(main_window().windowTitle(), "Varnet signal analyser - Trainer");
 }
 
+// The example that ships with the program, opened as the command line opens it. Its
+// figures from `varnet linkage --lc 16 --lg 24.5 --abc 90 --ag 95 --lv 60 --hoff 150
+// --voff 12 --torq 22 --angle 45 --angle 135` (and --sweep --speed 60 --span 450 for the
+// peak), and for the elevator with --lc 18 --lg 25 --ag 90 --lv 70 --hoff 300 --voff 8.
+TEST_F(ModelWindowTest, theExampleTrainerOpensWithItsMirroredAileronsMatched) {
+    start();
+    ASSERT_TRUE(windows->model->open_model(VARNET_EXAMPLES_FOLDER "/trainer.vmodel"));
+    ASSERT_EQ(table().rowCount(), 4);
+    const struct {
+        const char* name;
+        int row;
+        QStringList cells;
+    } rows[] = {
+        {"left aileron",
+         0,
+         {"Left aileron", "aileron-left", "1", "", "28.6°, 28.7 mm", "-25.8°, -26.1 mm", "1.10", "3.8 of 22 N.cm",
+          "matched within 0.5 mm"}},
+        {"elevator", 1, {"Elevator", "elevator", "2", "", "30.8°, 35.9 mm", "-30.3°, -35.4 mm", "", "", ""}},
+        {"right aileron, its servo reversed",
+         3,
+         {"Right aileron", "aileron-right", "6", "reversed", "-25.8°, -26.1 mm", "28.6°, 28.7 mm", "1.10",
+          "3.8 of 22 N.cm", "matched within 0.5 mm"}},
+    };
+    for (const auto& row_case : rows) {
+        SCOPED_TRACE(row_case.name);
+        for (int column = 0; column < row_case.cells.size(); ++column)
+            EXPECT_EQ(cell(row_case.row, column), row_case.cells[column]) << "column " << column;
+    }
+    EXPECT_EQ(analyser->monitored_channel(), 1) << "the first surface is the current one";
+    EXPECT_EQ(analyser->parameters().lg.value, 24.5);
+}
+
 TEST_F(ModelWindowTest, theChosenSurfaceIsEditedByTheOtherWindowsAndKeepsItsEdits) {
     start();
     open_through_menu(saved_model("trainer.vmodel", trainer()));

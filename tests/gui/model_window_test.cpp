@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <span>
 #include <string>
 #include <variant>
 
@@ -107,6 +108,19 @@ protected:
     QColor cell_colour(int row, int column) const { return table().item(row, column)->foreground().color(); }
     void choose_row(int row) { table().setCurrentCell(row, 0); }
 
+    struct RowCase {
+        const char* name;
+        int row;
+        QStringList cells;  // from the first column on
+    };
+    void expect_rows(std::span<const RowCase> rows) const {
+        for (const RowCase& row_case : rows) {
+            SCOPED_TRACE(row_case.name);
+            for (int column = 0; column < row_case.cells.size(); ++column)
+                EXPECT_EQ(cell(row_case.row, column), row_case.cells[column]) << "column " << column;
+        }
+    }
+
     QTemporaryDir folder;
     QStringList dialogs;
     QStringList dialog_answers;
@@ -129,11 +143,7 @@ TEST_F(ModelWindowTest, openingAModelListsEverySurfaceWithItsTravelLoadAndPair) 
     ASSERT_TRUE(analyser->model_open());
     EXPECT_TRUE(model_window().isVisible());
     ASSERT_EQ(table().rowCount(), 5);
-    const struct {
-        const char* name;
-        int row;
-        QStringList cells;
-    } rows[] = {
+    const RowCase rows[] = {
         {"left aileron, its load covered, 3.05 mm from the right one's throws",
          0,
          {"Left aileron", "aileron-left", "1", "", "28.4°, 47.6 mm", "-27.8°, -46.7 mm", "1.02", "8.9 of 40 N.cm",
@@ -151,11 +161,7 @@ TEST_F(ModelWindowTest, openingAModelListsEverySurfaceWithItsTravelLoadAndPair) 
          4,
          {"Rudder", "rudder", "4", "", "unreachable", "unreachable", "", "", ""}},
     };
-    for (const auto& row_case : rows) {
-        SCOPED_TRACE(row_case.name);
-        for (int column = 0; column < row_case.cells.size(); ++column)
-            EXPECT_EQ(cell(row_case.row, column), row_case.cells[column]) << "column " << column;
-    }
+    expect_rows(rows);
     EXPECT_EQ(cell_colour(0, load_col), green);
     EXPECT_EQ(cell_colour(1, load_col), red);
     EXPECT_EQ(cell_colour(0, pair_col), red);
@@ -172,11 +178,7 @@ TEST_F(ModelWindowTest, theExampleTrainerOpensWithItsMirroredAileronsMatched) {
     start();
     ASSERT_TRUE(windows->model->open_model(VARNET_EXAMPLES_FOLDER "/trainer.vmodel"));
     ASSERT_EQ(table().rowCount(), 4);
-    const struct {
-        const char* name;
-        int row;
-        QStringList cells;
-    } rows[] = {
+    const RowCase rows[] = {
         {"left aileron",
          0,
          {"Left aileron", "aileron-left", "1", "", "28.6°, 28.7 mm", "-25.8°, -26.1 mm", "1.10", "3.8 of 22 N.cm",
@@ -187,11 +189,7 @@ TEST_F(ModelWindowTest, theExampleTrainerOpensWithItsMirroredAileronsMatched) {
          {"Right aileron", "aileron-right", "6", "reversed", "-25.8°, -26.1 mm", "28.6°, 28.7 mm", "1.10",
           "3.8 of 22 N.cm", "matched within 0.5 mm"}},
     };
-    for (const auto& row_case : rows) {
-        SCOPED_TRACE(row_case.name);
-        for (int column = 0; column < row_case.cells.size(); ++column)
-            EXPECT_EQ(cell(row_case.row, column), row_case.cells[column]) << "column " << column;
-    }
+    expect_rows(rows);
     EXPECT_EQ(analyser->monitored_channel(), 1) << "the first surface is the current one";
     EXPECT_EQ(analyser->parameters().lg.value, 24.5);
 }

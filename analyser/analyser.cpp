@@ -162,6 +162,10 @@ void Analyser::renew_surfaces_live() {
     for (std::size_t index = 0; index < surfaces_live.size(); ++index) renew_surface_live(index);
 }
 
+void Analyser::put_surfaces_at_rest() {
+    for (std::size_t index = 0; index < surfaces_live.size(); ++index) renew_surface_live(index);
+}
+
 void Analyser::move_surfaces(const ChannelValues& raw, ChannelScale scale) {
     for (std::size_t index = 0; index < surfaces_live.size(); ++index) {
         const ModelSurface& surface = model_->surfaces[index];

@@ -111,6 +111,8 @@ public:
 
     // Each surface's servo from its own channel, solved on its own state (MONITOR's tick).
     void move_surfaces(const ChannelValues& raw, ChannelScale scale);
+    // Every surface back at its rest pose, as MANUAL shows them.
+    void put_surfaces_at_rest();
 
     // One per surface of the open model, in its order.
     std::vector<std::unique_ptr<SurfaceLive>> surfaces_live;

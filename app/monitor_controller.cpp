@@ -158,6 +158,7 @@ void MonitorController::stop_monitor() {
     end_wait_for_cable();
     window_.show_mode(false);
     follow_port_state();
+    emit monitoring_stopped();
 }
 
 void MonitorController::on_tick() {

@@ -78,6 +78,8 @@ signals:
     void source_opened(int channels);
     // Each MONITOR tick's channels, once the main window has followed them.
     void channels_taken(const ChannelValues& raw, ChannelScale scale);
+    // MANUAL mode again: the servo follows the scroll bar.
+    void monitoring_stopped();
 
 private:
     void create_link_status();

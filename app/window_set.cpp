@@ -161,6 +161,7 @@ void WindowSet::connect_model() {
     QObject::connect(model, &ModelDocument::model_taken, model_window.get(), [this] { bring_up(*model_window); });
     QObject::connect(monitor, &MonitorController::channels_taken, model_window.get(), &ModelWindow::follow_channels);
     QObject::connect(main.get(), &MainWindow::refreshed, model_window.get(), &ModelWindow::follow_main_servo);
+    QObject::connect(monitor, &MonitorController::monitoring_stopped, model_window.get(), &ModelWindow::show_manual);
     // Choosing a surface or editing its channel changes the monitored channel.
     QObject::connect(&analyser, &Analyser::model_edited, all_channels.get(),
                      &AllChannelsWindow::show_monitored_channel);

@@ -369,6 +369,13 @@ void ModelWindow::follow_channels(const ChannelValues& raw, ChannelScale scale) 
     if (isVisible()) draw_views();
 }
 
+void ModelWindow::show_manual() {
+    if (!analyser_.model_open()) return;
+    analyser_.put_surfaces_at_rest();
+    if (isVisible()) draw_views();
+    follow_main_servo();
+}
+
 void ModelWindow::follow_main_servo() {
     if (!analyser_.model_open() || analyser_.monitoring || !isVisible()) return;
     const std::size_t current = analyser_.current_surface();

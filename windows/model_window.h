@@ -37,6 +37,8 @@ public:
     void follow_channels(const varnet::ChannelValues& raw, varnet::ChannelScale scale);
     // The main window was refreshed: in MANUAL the current surface's view follows its servo.
     void follow_main_servo();
+    // Back in MANUAL: every surface at rest, the current one where the main window's is.
+    void show_manual();
 
     void add_surface();
     void add_servo_setup();

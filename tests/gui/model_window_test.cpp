@@ -277,6 +277,17 @@ TEST_F(ModelWindowTest, inMonitorEverySurfaceFollowsItsOwnChannel) {
     model_window().ui.ReverseBox->setChecked(true);
     QTRY_COMPARE_WITH_TIMEOUT(analyser->pose.servo_angle, 135.0, 5000);
     EXPECT_NEAR(analyser->pose.surf_angle, 28.396717656512536, 1e-9);
+
+    // Back in MANUAL the others rest at the centre; the current one follows the scroll bar.
+    main_window().ui.MonManB->click();
+    ASSERT_FALSE(analyser->monitoring);
+    main_window().ui.SB_servoman->setValue(45);
+    EXPECT_NEAR(live[0]->pose.servo_angle, 45.0, 1e-9);
+    EXPECT_NEAR(live[0]->pose.surf_angle, -27.836580113053216, 1e-9);
+    for (const std::size_t resting : {1u, 2u}) {
+        SCOPED_TRACE(resting);
+        EXPECT_EQ(live[resting]->pose.servo_angle, 90.0);
+    }
 }
 
 TEST_F(ModelWindowTest, newModelStartsFromTheSetupInUseAndSaveAsWritesIt) {

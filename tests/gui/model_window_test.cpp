@@ -39,8 +39,9 @@ AirLoadInputs load_at(double speed_kmh) {
     return load;
 }
 
-// Ailerons that differ in their horns (30 and 32 mm), flaps that mirror each other, and a
-// rudder whose linkage cannot reach either end of the travel.
+// Ailerons that differ in their horns (30 and 32 mm), flaps that mirror each other, a
+// rudder whose linkage cannot reach either end of the travel, and elevator halves whose
+// horns differ by half a millimetre.
 ModelProject trainer() {
     ModelProject model;
     model.name = "Trainer";
@@ -53,8 +54,11 @@ ModelProject trainer() {
     ModelSurface rudder = surface_named("Rudder", SurfaceRole::rudder, 4, false);
     rudder.linkage.lc = 30;
     rudder.linkage.lg = 20;
+    ModelSurface right_elevator = surface_named("Right elevator", SurfaceRole::elevator_right, 8, false);
+    right_elevator.linkage.lg = 30.5;
     model.surfaces = {left_aileron, right_aileron, surface_named("Left flap", SurfaceRole::flap_left, 5, false),
-                      surface_named("Right flap", SurfaceRole::flap_right, 6, true), rudder};
+                      surface_named("Right flap", SurfaceRole::flap_right, 6, true), rudder,
+                      surface_named("Left elevator", SurfaceRole::elevator_left, 7, false), right_elevator};
     return model;
 }
 
@@ -134,7 +138,8 @@ const QColor red(200, 0, 0);
 const QColor green(0, 128, 0);
 
 // The surface figures were worked out with `varnet linkage --angle 45 --angle 135` (with
-// --lg 32 for the right aileron, --lc 30 --lg 20 for the rudder) and the peaks with
+// --lg 32 for the right aileron, --lg 30.5 for the right elevator, --lc 30 --lg 20 for the
+// rudder) and the peaks with
 // `varnet linkage --sweep --span 400` and --speed 60, or --speed 150 --lg 32 --torq 55,
 // apart from the program.
 TEST_F(ModelWindowTest, openingAModelListsEverySurfaceWithItsTravelLoadAndPair) {
@@ -142,7 +147,7 @@ TEST_F(ModelWindowTest, openingAModelListsEverySurfaceWithItsTravelLoadAndPair) 
     open_through_menu(saved_model("trainer.vmodel", trainer()));
     ASSERT_TRUE(analyser->model_open());
     EXPECT_TRUE(model_window().isVisible());
-    ASSERT_EQ(table().rowCount(), 5);
+    ASSERT_EQ(table().rowCount(), 7);
     const RowCase rows[] = {
         {"left aileron, its load covered, 3.05 mm from the right one's throws",
          0,
@@ -160,12 +165,17 @@ TEST_F(ModelWindowTest, openingAModelListsEverySurfaceWithItsTravelLoadAndPair) 
         {"rudder out of reach at both ends",
          4,
          {"Rudder", "rudder", "4", "", "unreachable", "unreachable", "", "", ""}},
+        {"right elevator, 0.8 mm from the left one: not matched, not yet a fault",
+         6,
+         {"Right elevator", "elevator-right", "8", "", "27.9°, 46.8 mm", "-27.3°, -45.9 mm", "", "",
+          "0.8 mm from Left elevator"}},
     };
     expect_rows(rows);
     EXPECT_EQ(cell_colour(0, load_col), green);
     EXPECT_EQ(cell_colour(1, load_col), red);
     EXPECT_EQ(cell_colour(0, pair_col), red);
     EXPECT_NE(cell_colour(2, pair_col), red);
+    EXPECT_NE(cell_colour(6, pair_col), red);
     EXPECT_FALSE(analyser->model_changed());
     EXPECT_EQ(main_window().windowTitle(), "Varnet signal analyser - Trainer");
 }
@@ -377,12 +387,12 @@ TEST_F(ModelWindowTest, surfacesAreAddedFromTheLinkageOrASetupRemovedAndSavedAsS
     ModelWindow& window = model_window();
     choose_row(1);
     window.ui.AddB->click();
-    ASSERT_EQ(analyser->model().surfaces.size(), 6u);
-    const ModelSurface& added = analyser->model().surfaces[5];
-    EXPECT_EQ(added.name, "Surface 6");
+    ASSERT_EQ(analyser->model().surfaces.size(), 8u);
+    const ModelSurface& added = analyser->model().surfaces[7];
+    EXPECT_EQ(added.name, "Surface 8");
     EXPECT_EQ(added.linkage.lg, 32) << "from the current linkage";
     EXPECT_EQ(added.channel, 3) << "the first channel no surface uses";
-    EXPECT_EQ(table().rowCount(), 6);
+    EXPECT_EQ(table().rowCount(), 8);
 
     ServoSetup setup;
     setup.name = "Elevator servo";
@@ -392,12 +402,12 @@ TEST_F(ModelWindowTest, surfacesAreAddedFromTheLinkageOrASetupRemovedAndSavedAsS
     ASSERT_FALSE(save_setup_file(setup_file.toStdString(), setup));
     dialog_answers << setup_file;
     window.ui.AddSetupB->click();
-    ASSERT_EQ(analyser->model().surfaces.size(), 7u);
-    EXPECT_EQ(analyser->model().surfaces[6].name, "Elevator servo");
-    EXPECT_EQ(analyser->model().surfaces[6].linkage.lc, 18);
-    EXPECT_EQ(analyser->model().surfaces[6].channel, 7);
+    ASSERT_EQ(analyser->model().surfaces.size(), 9u);
+    EXPECT_EQ(analyser->model().surfaces[8].name, "Elevator servo");
+    EXPECT_EQ(analyser->model().surfaces[8].linkage.lc, 18);
+    EXPECT_EQ(analyser->model().surfaces[8].channel, 7);
 
-    choose_row(6);
+    choose_row(8);
     const QString saved_setup = folder.filePath("copy");
     dialog_answers << saved_setup;
     window.ui.SaveSetupB->click();
@@ -407,11 +417,11 @@ TEST_F(ModelWindowTest, surfacesAreAddedFromTheLinkageOrASetupRemovedAndSavedAsS
     EXPECT_EQ(std::get<ServoSetup>(read).name, "Elevator servo");
 
     window.ui.RemoveB->click();
-    ASSERT_EQ(analyser->model().surfaces.size(), 6u);
-    EXPECT_EQ(analyser->current_surface(), 5u) << "the neighbour becomes current";
+    ASSERT_EQ(analyser->model().surfaces.size(), 8u);
+    EXPECT_EQ(analyser->current_surface(), 7u) << "the neighbour becomes current";
     EXPECT_EQ(analyser->parameters().lg.value, 32);
-    EXPECT_EQ(table().rowCount(), 6);
-    EXPECT_EQ(window.findChildren<ImageBox*>().size(), 6);
+    EXPECT_EQ(table().rowCount(), 8);
+    EXPECT_EQ(window.findChildren<ImageBox*>().size(), 8);
 }
 
 TEST_F(ModelWindowTest, noSurfaceIsAddedBeyondSixteenNorTheLastRemoved) {

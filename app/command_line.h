@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop program's command line:
-// `varnet-analyser [--port DEVICE] [--simulate[=PROTOCOL]] [--reset-settings] [FILE.vservo]`;
+// `varnet-analyser [--port DEVICE] [--simulate[=PROTOCOL]] [--reset-settings] [FILE.vservo | FILE.vmodel]`;
 // PROTOCOL is also `joystick` where the program reads joysticks. Or
 // `varnet-analyser --print-template OUT.pdf MODEL.vmodel`, which writes a file and ends.
 
@@ -21,6 +21,7 @@ struct AnalyserOptions {
     std::optional<Protocol> simulate;
     bool reset_settings = false;      // forget what earlier runs remembered
     std::optional<std::string> setup_file;  // a servo setup to open at start
+    std::optional<std::string> model_file;  // a model to open at start, after the setup
     // Write a model's template and end: no window, no port.
     std::optional<TemplatePrintRequest> print_template;
 };

@@ -17,6 +17,7 @@ class FindLinkageWindow;
 class GeometryWindow;
 class HelpWindow;
 class MainWindow;
+class ModelWindow;
 class MultiServoWindow;
 class ParametersWindow;
 class QPoint;
@@ -26,6 +27,7 @@ class ServoLoadWindow;
 namespace varnet {
 
 class Analyser;
+class ModelDocument;
 class MonitorController;
 class PortMenu;
 class RecordingCommands;
@@ -55,6 +57,7 @@ public:
     // The main window and its controllers; the controllers are its children.
     std::unique_ptr<MainWindow> main;
     SetupDocument* setup = nullptr;
+    ModelDocument* model = nullptr;
     MonitorController* monitor = nullptr;
     PortMenu* ports = nullptr;
     RecordingCommands* recording = nullptr;
@@ -68,9 +71,14 @@ public:
     std::unique_ptr<ServoLoadWindow> servo_load;
     std::unique_ptr<ChannelPlotWindow> channel_plot;
     std::unique_ptr<FindLinkageWindow> find_linkage;
+    std::unique_ptr<ModelWindow> model_window;
 
 private:
     void connect_window_commands();
+    // File > Print template: the open model's template on the printer of every Print
+    // command; a failure said in a message box captioned "Print template".
+    void print_template();
+    void connect_model();
     // What closing the main window does: false when the user kept unsaved changes.
     bool close_program();
 

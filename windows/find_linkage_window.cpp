@@ -152,7 +152,10 @@ void FindLinkageWindow::find() {
         });
         // The request was checked, so the search cannot refuse it.
         QMetaObject::invokeMethod(
-            this, [this, result = std::get<LinkageSearchResult>(std::move(outcome))] { show_result(result); },
+            this,
+            [this, request, result = std::get<LinkageSearchResult>(std::move(outcome))] {
+                show_result(request, result);
+            },
             Qt::QueuedConnection);
     });
 }
@@ -169,7 +172,7 @@ void FindLinkageWindow::show_progress(std::uint64_t done, std::uint64_t total) {
     ui.SearchProgress->setValue(int(100 * done / std::max<std::uint64_t>(total, 1)));
 }
 
-void FindLinkageWindow::show_result(const LinkageSearchResult& result) {
+void FindLinkageWindow::show_result(const LinkageSearchRequest& request, const LinkageSearchResult& result) {
     set_searching(false);
     candidates_ = result.fits;
     fill_table();
@@ -189,12 +192,16 @@ void FindLinkageWindow::show_result(const LinkageSearchResult& result) {
         const LinkageCandidate& c = result.closest->candidate;
         ui.StatusLabel->setText(
             QString("None of %1 fits. The closest, arm hole %2 mm, horn hole %3 mm, rest angles %4° and %5°, gives "
-                    "%6° and %7° and misses by %8°: widen the rest angles or the tolerance.")
+                    "%6° and %7° and misses by %8°: %9")
                 .arg(tried, QString::fromStdString(format_shortest(c.lc)),
                      QString::fromStdString(format_shortest(c.lg)))
                 .arg(c.abc)
                 .arg(c.ag)
-                .arg(fixed(c.surf_angle_plus100, 1), fixed(c.surf_angle_minus100, 1), fixed(result.closest->miss, 1)));
+                .arg(fixed(c.surf_angle_plus100, 1), fixed(c.surf_angle_minus100, 1), fixed(result.closest->miss, 1),
+                     turns_the_other_way(request, c)
+                         ? QString("it moves the surface the other way round. Swap the two wanted angles, or "
+                                   "reverse the servo.")
+                         : QString("widen the rest angles or the tolerance.")));
     } else {
         ui.StatusLabel->setText(QString("None of %1 works over the whole travel: try other holes or rest angles.")
                                     .arg(tried));

@@ -2,6 +2,7 @@
 #include "command_line.h"
 
 #include "cli/arguments.h"
+#include "setup/model_file.h"
 #include "setup/servo_setup.h"
 
 #include <utility>
@@ -19,7 +20,7 @@ constexpr bool joysticks_offered = false;
 constexpr const char* template_usage = "usage: varnet-analyser --print-template OUT.pdf MODEL.vmodel";
 constexpr const char* usage_head =
     "usage: varnet-analyser [--port DEVICE] [--simulate [PROTOCOL]] [--language fr|en] [--reset-settings]\n"
-    "                       [FILE.vservo]\n"
+    "                       [FILE.vservo | FILE.vmodel]\n"
     "       varnet-analyser --print-template OUT.pdf MODEL.vmodel\n"
     "\n"
     "The Varnet signal analyser: shows the channels of an RC transmitter cable and\n"
@@ -45,6 +46,7 @@ constexpr const char* usage_tail =
     "                 of each port, the recent servo setups, the monitored channel, the\n"
     "                 language and the places of the windows\n"
     "  FILE.vservo    a servo setup to open at start\n"
+    "  FILE.vmodel    a model, every surface of it, to open at start\n"
     "  --print-template OUT.pdf MODEL.vmodel  write the model's template of servo arms\n"
     "                 and horns at true size as a PDF file, then end (no window)\n"
     "  --help         show this text\n"
@@ -76,12 +78,13 @@ std::optional<CommandLineResult> take_template_files(cli::OptionReader& reader, 
     return std::nullopt;
 }
 
-// A setup file is known by its extension: the desktop's file managers hand over only
-// files of that type, and a mistyped option is not taken for a file.
-bool is_setup_file(const std::string& argument) {
-    return !argument.starts_with("-") && argument.size() > setup_file_extension.size() &&
-           argument.ends_with(setup_file_extension);
+// A setup or model file is known by its extension: the desktop's file managers hand over
+// only files of those types, and a mistyped option is not taken for a file.
+bool has_extension(const std::string& argument, std::string_view extension) {
+    return !argument.starts_with("-") && argument.size() > extension.size() && argument.ends_with(extension);
 }
+bool is_setup_file(const std::string& argument) { return has_extension(argument, setup_file_extension); }
+bool is_model_file(const std::string& argument) { return has_extension(argument, model_file_extension); }
 
 // What --simulate can send: the serial protocols, and the joystick where the program
 // reads joysticks (a simulated radio, not a protocol a port carries).
@@ -118,7 +121,7 @@ CommandLineResult parse_analyser_command_line(std::span<const std::string> args)
             protocol_may_follow = !reader.has_inline_value();
             const std::string protocol = reader.has_inline_value() ? reader.value().value_or("") : "cable";
             if (auto refusal = take_simulated_protocol(protocol, options)) return *refusal;
-        } else if (after_simulate && !name.starts_with("-") && !is_setup_file(name)) {
+        } else if (after_simulate && !name.starts_with("-") && !is_setup_file(name) && !is_model_file(name)) {
             if (auto refusal = take_simulated_protocol(name, options)) return *refusal;
         } else if (name == "--language") {
             const auto code = reader.value();
@@ -134,20 +137,25 @@ CommandLineResult parse_analyser_command_line(std::span<const std::string> args)
         } else if (is_setup_file(name)) {
             if (options.setup_file) return refuse("give one servo setup file, not two");
             options.setup_file = name;
+        } else if (is_model_file(name)) {
+            if (options.model_file) return refuse("give one model file, not two");
+            options.model_file = name;
         } else if (name == "--port") {
             const auto device = reader.value();
             if (!device || device->empty()) return refuse("option --port needs a device, for example /dev/ttyUSB0");
             options.port = *device;
         } else if (!name.starts_with("-")) {
-            return refuse("'" + name + "' is neither an option nor a servo setup file (FILE.vservo)");
+            return refuse("'" + name +
+                          "' is neither an option nor a servo setup or model file (FILE.vservo, FILE.vmodel)");
         } else {
             return refuse("unknown option '" + name + "'");
         }
     }
     if (options.simulate && options.port) return refuse("give either --port or --simulate, not both");
-    if (options.print_template && (options.port || options.simulate || options.setup_file))
+    if (options.print_template && (options.port || options.simulate || options.setup_file || options.model_file)) {
         return refuse_template("--print-template writes a file and ends: give it without --port, --simulate or a "
-                               "servo setup");
+                               "servo setup or model to open");
+    }
     return {options, 0, "", ""};
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop program's command line:
-// `varnet-analyser [--port DEVICE] [--simulate[=PROTOCOL]] [--language fr|en] [--reset-settings] [FILE.vservo]`;
+// `varnet-analyser [--port DEVICE] [--simulate[=PROTOCOL]] [--language fr|en] [--reset-settings]
+// [FILE.vservo | FILE.vmodel]`;
 // PROTOCOL is also `joystick` where the program reads joysticks. Or
 // `varnet-analyser --print-template OUT.pdf MODEL.vmodel`, which writes a file and ends.
 
@@ -23,6 +24,7 @@ struct AnalyserOptions {
     bool reset_settings = false;      // forget what earlier runs remembered
     std::optional<Language> language;  // the windows' language for this run, over the one remembered
     std::optional<std::string> setup_file;  // a servo setup to open at start
+    std::optional<std::string> model_file;  // a model to open at start, after the setup
     // Write a model's template and end: no window, no port.
     std::optional<TemplatePrintRequest> print_template;
 };

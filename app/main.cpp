@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/languages.h"
 #include "app/main_window.h"
+#include "app/model_document.h"
 #include "app/program_settings.h"
 #include "app/setup_document.h"
 #include "app/template_printing.h"
@@ -128,12 +129,13 @@ int main(int argc, char** argv) {
     // rather than waiting for the window manager, makes the first picture appear also
     // where nothing hands the focus to a new window.
     window.activateWindow();
-    if (options.setup_file) {
+    if (options.setup_file || options.model_file) {
         // The built-in setup is drawn first, so that a bad file's message box, which
         // waits for its OK, stands over the picture that stays rather than a blank one.
         window.on_activated();
-        windows.setup->open_setup(QString::fromLocal8Bit(options.setup_file->c_str()));
     }
+    if (options.setup_file) windows.setup->open_setup(QString::fromLocal8Bit(options.setup_file->c_str()));
+    if (options.model_file) windows.model->open_model(QString::fromLocal8Bit(options.model_file->c_str()));
     app.exec();
     return 0;
 }

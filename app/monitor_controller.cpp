@@ -3,6 +3,7 @@
 
 #include "analyser/analyser.h"
 #include "app/main_window.h"
+#include "model/surface_travel.h"
 #include "platform/number_format.h"
 #include "widgets/message_box.h"
 #include "widgets/status_line.h"
@@ -162,6 +163,7 @@ void MonitorController::stop_monitor() {
     end_wait_for_cable();
     window_.show_mode(false);
     follow_port_state();
+    emit monitoring_stopped();
 }
 
 void MonitorController::on_tick() {
@@ -170,7 +172,10 @@ void MonitorController::on_tick() {
     const ChannelValues raw = take_channels(table);
     const int v = raw[static_cast<size_t>(table.mon_channel - 1)];
     const ChannelScale scale = scale_of(table);
-    window_.refresh([v, scale] { return servo_angle_of_channel(v, scale); });
+    // The current surface of a model may have its servo reversed.
+    const bool reverse = analyser_.current_reverse();
+    window_.refresh([v, scale, reverse] { return servo_angle_of_command(channel_percent(v, scale), reverse); });
+    emit channels_taken(raw, scale);
     show_channels(raw, scale);
     show_link_rates();
 }

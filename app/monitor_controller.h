@@ -76,6 +76,10 @@ signals:
     // A port opened whose source carries `channels` channels: the views that offer
     // channels beside the All-channels window follow.
     void source_opened(int channels);
+    // Each MONITOR tick's channels, once the main window has followed them.
+    void channels_taken(const ChannelValues& raw, ChannelScale scale);
+    // MANUAL mode again: the servo follows the scroll bar.
+    void monitoring_stopped();
 
 private:
     void create_link_status();

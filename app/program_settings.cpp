@@ -20,6 +20,7 @@ namespace {
 constexpr const char* port_key = "port";
 constexpr const char* protocols_group = "portProtocols/";
 constexpr const char* recent_key = "recentSetups";
+constexpr const char* recent_models_key = "recentModels";
 constexpr const char* channel_key = "monitoredChannel";
 constexpr const char* language_key = "language";
 constexpr const char* places_group = "windowPlaces/";
@@ -86,25 +87,38 @@ void remember_protocol(const std::string& port, Protocol protocol) {
     open_store()->setValue(protocol_key(port), QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
 }
 
-QStringList recent_setups() {
-    QStringList files = open_store()->value(recent_key).toStringList();
+namespace {
+
+// The recent setups and the recent models are two lists of one kind, under their keys.
+QStringList recent_files(const char* key) {
+    QStringList files = open_store()->value(key).toStringList();
     files.removeAll(QString());
     files.removeDuplicates();
     return files.mid(0, recent_setup_limit);
 }
 
-void remember_recent_setup(const QString& file) {
-    QStringList files = recent_setups();
+void remember_recent_file(const char* key, const QString& file) {
+    QStringList files = recent_files(key);
     files.removeAll(file);
     files.prepend(file);
-    open_store()->setValue(recent_key, files.mid(0, recent_setup_limit));
+    open_store()->setValue(key, files.mid(0, recent_setup_limit));
 }
 
-void forget_recent_setup(const QString& file) {
-    QStringList files = recent_setups();
+void forget_recent_file(const char* key, const QString& file) {
+    QStringList files = recent_files(key);
     files.removeAll(file);
-    open_store()->setValue(recent_key, files);
+    open_store()->setValue(key, files);
 }
+
+}  // namespace
+
+QStringList recent_setups() { return recent_files(recent_key); }
+void remember_recent_setup(const QString& file) { remember_recent_file(recent_key, file); }
+void forget_recent_setup(const QString& file) { forget_recent_file(recent_key, file); }
+
+QStringList recent_models() { return recent_files(recent_models_key); }
+void remember_recent_model(const QString& file) { remember_recent_file(recent_models_key, file); }
+void forget_recent_model(const QString& file) { forget_recent_file(recent_models_key, file); }
 
 std::optional<int> remembered_channel() {
     bool is_number = false;

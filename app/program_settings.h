@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program remembers between runs, in the platform's settings store: the last
-// port chosen, the protocol of each port, the recent setups, the monitored channel, the
-// language of the windows and the places of the windows.
+// port chosen, the protocol of each port, the recent setups and models, the monitored
+// channel, the language of the windows and the places of the windows.
 // A damaged store costs the user these memories, never the start of the program.
 
 #include "app/language.h"
@@ -44,6 +44,11 @@ void remember_protocol(const std::string& port, Protocol protocol);
 QStringList recent_setups();
 void remember_recent_setup(const QString& file);
 void forget_recent_setup(const QString& file);
+
+// The same for model files, a list of its own.
+QStringList recent_models();
+void remember_recent_model(const QString& file);
+void forget_recent_model(const QString& file);
 
 std::optional<int> remembered_channel();
 void remember_channel(int channel);

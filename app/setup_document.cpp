@@ -24,6 +24,18 @@ QString main_caption() { return MainWindow::tr("Varnet signal analyser "); }
 QString load_caption() { return SetupDocument::tr("Load servo"); }
 QString save_caption() { return SetupDocument::tr("Save servo"); }
 
+// What a setup changes in the program; the name, notes and unknown members travel
+// with it but are not the user's to change here.
+auto compared_values(const ServoSetup& s) {
+    const SetupLinkage& l = s.linkage;
+    return std::make_tuple(l.lc, l.lg, l.abc, l.ag, l.lv, l.hoff, l.voff, l.torq, s.scale, s.channel, s.load);
+}
+
+
+QString with_setup_extension(const QString& file) { return with_extension(file, setup_file_extension); }
+
+}  // namespace
+
 std::filesystem::path as_path(const QString& file) {
 #ifdef _WIN32
     return std::filesystem::path(file.toStdWString());
@@ -32,26 +44,54 @@ std::filesystem::path as_path(const QString& file) {
 #endif
 }
 
-// What a setup changes in the program; the name, notes and unknown members travel
-// with it but are not the user's to change here.
-auto compared_values(const ServoSetup& s) {
-    const SetupLinkage& l = s.linkage;
-    return std::make_tuple(l.lc, l.lg, l.abc, l.ag, l.lv, l.hoff, l.voff, l.torq, s.scale, s.channel, s.load);
-}
-
-// A file with no name of its own goes by its file name.
-QString shown_name(const ServoSetup& setup, const QString& file) {
-    if (!setup.name.empty()) return QString::fromStdString(setup.name);
+QString shown_name(const std::string& name, const QString& file) {
+    if (!name.empty()) return QString::fromStdString(name);
     return file.isEmpty() ? QString() : QFileInfo(file).completeBaseName();
 }
 
-// The file dialogs of some platforms leave the extension to the user.
-QString with_setup_extension(const QString& file) {
-    const QString extension = QString::fromUtf8(setup_file_extension.data(), qsizetype(setup_file_extension.size()));
-    return file.endsWith(extension, Qt::CaseInsensitive) ? file : file + extension;
+QString with_extension(const QString& file, std::string_view extension) {
+    const QString wanted = QString::fromUtf8(extension.data(), qsizetype(extension.size()));
+    return file.endsWith(wanted, Qt::CaseInsensitive) ? file : file + wanted;
 }
 
-}  // namespace
+void show_document_caption(QWidget& window, const QString& name, bool changed) {
+    const QString mark = changed ? "*" : "";
+    if (name.isEmpty()) return window.setWindowTitle(main_caption() + mark);
+    // A long name is cut short, so that the window manager still shows the mark.
+    for (qsizetype kept = name.size(); kept > 0; --kept) {
+        const QString shown = kept == name.size() ? name : name.left(kept) + "...";
+        const QString caption = main_caption() + QString("- ") + shown + mark;
+        if (title_bar_width(caption) <= window.width()) return window.setWindowTitle(caption);
+    }
+    window.setWindowTitle(main_caption() + mark);
+}
+
+std::vector<QAction*> recent_file_items(QMenu& menu, QAction* before, const QStringList& files,
+                                        const std::function<void(const QString&)>& open) {
+    std::vector<QAction*> items;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString file = files[i];
+        // The number is the item's access key; an ampersand in the name is only text.
+        const QString name = QFileInfo(file).fileName().replace('&', "&&");
+        auto* item = new QAction(QString("&%1 %2").arg(i + 1).arg(name), &menu);
+        item->setToolTip(file);
+        item->setStatusTip(file);
+        QObject::connect(item, &QAction::triggered, &menu, [open, file] { open(file); });
+        menu.insertAction(before, item);
+        items.push_back(item);
+    }
+    return items;
+}
+
+void remove_menu_items(QMenu& menu, std::vector<QAction*>& items) {
+    // The item chosen may be the one that rebuilds the list: it goes once its signal
+    // has returned.
+    for (QAction* item : items) {
+        menu.removeAction(item);
+        item->deleteLater();
+    }
+    items.clear();
+}
 
 SetupDocument::SetupDocument(Analyser& analyser, MainWindow& window, FileChooser& files, MessageSink& messages)
     : QObject(&window), analyser_(analyser), window_(window), files_(files), messages_(messages) {
@@ -104,7 +144,7 @@ bool SetupDocument::save_setup() { return setup_file().isEmpty() ? save_setup_as
 
 bool SetupDocument::save_setup_as() {
     const SetupOnDisk& on_disk = analyser_.setup_on_disk;
-    const QString start = on_disk.file.isEmpty() ? shown_name(on_disk.setup, on_disk.file) : on_disk.file;
+    const QString start = on_disk.file.isEmpty() ? shown_name(on_disk.setup.name, on_disk.file) : on_disk.file;
     const QString file = files_.choose_file(FileDialogKind::save, QApplication::activeWindow(), tr("Save servo as"),
                                             setup_filter(), start);
     return !file.isEmpty() && write_setup(with_setup_extension(file));
@@ -128,30 +168,27 @@ void SetupDocument::setup_now_on_disk(const ServoSetup& setup, const QString& fi
     analyser_.setup_on_disk.file = QFileInfo(file).absoluteFilePath();
     remember_recent_setup(analyser_.setup_on_disk.file);
     list_recent_setups();
-    emit now_on_disk(shown_name(setup, analyser_.setup_on_disk.file));
+    emit now_on_disk(shown_name(setup.name, analyser_.setup_on_disk.file));
     show_setup_caption();
 }
 
 bool SetupDocument::setup_changed() const {
+    // With a model open every edit goes into its current surface, and the model's own
+    // question comes before it is lost.
+    if (analyser_.model_open()) return false;
     return compared_values(analyser_.current_setup()) != compared_values(analyser_.setup_on_disk.setup);
 }
 
 void SetupDocument::show_setup_caption() {
-    const QString mark = setup_changed() ? "*" : "";
-    const QString name = shown_name(analyser_.setup_on_disk.setup, analyser_.setup_on_disk.file);
-    if (name.isEmpty()) return window_.setWindowTitle(main_caption() + mark);
-    // A long name is cut short, so that the window manager still shows the mark.
-    for (qsizetype kept = name.size(); kept > 0; --kept) {
-        const QString shown = kept == name.size() ? name : name.left(kept) + "...";
-        const QString caption = main_caption() + QString("- ") + shown + mark;
-        if (title_bar_width(caption) <= window_.width()) return window_.setWindowTitle(caption);
-    }
-    window_.setWindowTitle(main_caption() + mark);
+    // With a model open the caption is the model's (ModelDocument).
+    if (analyser_.model_open()) return;
+    show_document_caption(window_, shown_name(analyser_.setup_on_disk.setup.name, analyser_.setup_on_disk.file),
+                          setup_changed());
 }
 
 bool SetupDocument::may_replace_setup() {
     if (!setup_changed()) return true;
-    const QString name = shown_name(analyser_.setup_on_disk.setup, analyser_.setup_on_disk.file);
+    const QString name = shown_name(analyser_.setup_on_disk.setup.name, analyser_.setup_on_disk.file);
     const QString text = name.isEmpty() ? tr("The servo setup has unsaved changes. Save them first?")
                                         : tr("The servo setup \"%1\" has unsaved changes. Save them first?").arg(name);
     switch (files_.ask_about_unsaved_changes(QApplication::activeWindow(), text, tr("Unsaved changes"))) {
@@ -163,32 +200,17 @@ bool SetupDocument::may_replace_setup() {
 }
 
 void SetupDocument::list_recent_setups() {
-    // The item chosen may be the one that rebuilds the list: it goes once its signal
-    // has returned.
-    for (QAction* item : recent_setup_items_) {
-        window_.ui.File1->removeAction(item);
-        item->deleteLater();
-    }
-    recent_setup_items_.clear();
+    remove_menu_items(*window_.ui.File1, recent_setup_items_);
     const QStringList files = recent_setups();
     if (files.isEmpty()) return;
-    for (int i = 0; i < files.size(); ++i) {
-        const QString file = files[i];
-        // The number is the item's access key; an ampersand in the name is only text.
-        const QString name = QFileInfo(file).fileName().replace('&', "&&");
-        auto* item = new QAction(QString("&%1 %2").arg(i + 1).arg(name), window_.ui.File1);
-        item->setToolTip(file);
-        item->setStatusTip(file);
-        connect(item, &QAction::triggered, this, [this, file] {
-            if (may_replace_setup() && !open_setup(file) && !QFileInfo::exists(file)) {
-                // A file that is gone leaves the list; one that is only unreadable stays.
-                forget_recent_setup(file);
-                list_recent_setups();
-            }
-        });
-        window_.ui.File1->insertAction(window_.ui.PrinterSetup1, item);
-        recent_setup_items_.push_back(item);
-    }
+    const auto open_recent = [this](const QString& file) {
+        if (may_replace_setup() && !open_setup(file) && !QFileInfo::exists(file)) {
+            // A file that is gone leaves the list; one that is only unreadable stays.
+            forget_recent_setup(file);
+            list_recent_setups();
+        }
+    };
+    recent_setup_items_ = recent_file_items(*window_.ui.File1, window_.ui.PrinterSetup1, files, open_recent);
     // The separator before Printer Setup now closes the recent list.
     recent_setup_items_.push_back(window_.ui.File1->insertSeparator(window_.ui.PrinterSetup1));
 }

@@ -6,13 +6,37 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class MainWindow;
 class QAction;
+class QMenu;
+class QWidget;
 
 namespace varnet {
+
+// What the setup and the model documents share.
+// A file name as the platform's file functions take it.
+std::filesystem::path as_path(const QString& file);
+// A document with no name of its own goes by its file name; empty for neither.
+QString shown_name(const std::string& name, const QString& file);
+// The file dialogs of some platforms leave the extension to the user.
+QString with_extension(const QString& file, std::string_view extension);
+// The main window's caption names the document, cut short to fit, and marks unsaved
+// changes with "*".
+void show_document_caption(QWidget& window, const QString& name, bool changed);
+// Numbered items of `menu` for `files`, before `before` (null: at the end); choosing one
+// calls `open` with its file.
+std::vector<QAction*> recent_file_items(QMenu& menu, QAction* before, const QStringList& files,
+                                        const std::function<void(const QString&)>& open);
+// Takes `items` out of `menu`.
+void remove_menu_items(QMenu& menu, std::vector<QAction*>& items);
 
 class Analyser;
 class FileChooser;

@@ -4,6 +4,7 @@
 #include "render/model_template.h"
 #include "widgets/form_print.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QPrinter>
 
@@ -13,12 +14,13 @@ namespace varnet {
 
 namespace {
 
-constexpr const char* template_words = "the model template";
+// What the print's messages call it, in the windows' language.
+QString template_words() { return QCoreApplication::translate("TemplatePrinting", "the model template"); }
 
 }  // namespace
 
 std::optional<QString> print_model_template(QPrinter& printer, const ModelProject& model) {
-    if (!has_printer(printer)) return no_printer_message(template_words);
+    if (!has_printer(printer)) return no_printer_message(template_words());
     // The paper is what the printer setup chose, since that is what lies in the printer;
     // the margins and the orientation are the template's own, for this print only: the
     // windows' Print commands keep the layout that was chosen for them.
@@ -28,8 +30,8 @@ std::optional<QString> print_model_template(QPrinter& printer, const ModelProjec
     printer.setPageLayout(chosen);
     switch (outcome) {
     case TemplatePaint::done: return std::nullopt;
-    case TemplatePaint::not_started: return print_not_started_message(template_words, printer);
-    case TemplatePaint::not_finished: return print_not_finished_message(template_words, printer);
+    case TemplatePaint::not_started: return print_not_started_message(template_words(), printer);
+    case TemplatePaint::not_finished: return print_not_finished_message(template_words(), printer);
     }
     return std::nullopt;
 }

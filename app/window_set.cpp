@@ -4,11 +4,13 @@
 #include "analyser/analyser.h"
 #include "app/languages.h"
 #include "app/main_window.h"
+#include "app/model_document.h"
 #include "app/monitor_controller.h"
 #include "app/port_menu.h"
 #include "app/program_settings.h"
 #include "app/recording_commands.h"
 #include "app/setup_document.h"
+#include "app/template_printing.h"
 #include "widgets/forms.h"
 #include "widgets/window_place.h"
 #include "windows/all_channels_window.h"
@@ -17,6 +19,7 @@
 #include "windows/find_linkage_window.h"
 #include "windows/geometry_window.h"
 #include "windows/help_window.h"
+#include "windows/model_window.h"
 #include "windows/multi_servo_window.h"
 #include "windows/parameters_window.h"
 #include "windows/servo_load_window.h"
@@ -89,17 +92,21 @@ WindowSet::WindowSet(Analyser& analyser_in, ProgramServices services, Languages&
     servo_load = make_auxiliary(std::make_unique<ServoLoadWindow>(analyser));
     channel_plot = make_auxiliary(std::make_unique<ChannelPlotWindow>(analyser.link));
     find_linkage = make_auxiliary(std::make_unique<FindLinkageWindow>(analyser));
+    model = new ModelDocument(analyser, *main, services_.files, messages);
+    model_window = make_auxiliary(std::make_unique<ModelWindow>(analyser, services_.files, messages));
     monitor = new MonitorController(analyser, *main, *all_channels, messages);
     // Once the status bar that the monitor adds has grown the window.
     keep_layout_size(*main);
     ports = new PortMenu(analyser, *main, *monitor, services_.ports, messages);
     connect_window_commands();
     connect_language_menu();
+    connect_model();
     recording = new RecordingCommands(analyser, *main, *monitor, *ports, *channel_plot, services_.files, messages);
     main->set_close_guard([this] { return close_program(); });
 }
 
 WindowSet::~WindowSet() {
+    model_window.reset();
     find_linkage.reset();
     channel_plot.reset();
     servo_load.reset();
@@ -112,9 +119,17 @@ WindowSet::~WindowSet() {
     main.reset();
 }
 
+void WindowSet::print_template() {
+    if (!analyser.model_open()) return;
+    if (auto failure = print_model_template(printer.printer(), analyser.model())) {
+        services_.messages.show_message(*failure, MainWindow::tr("Print template"));
+    }
+}
+
 void WindowSet::connect_window_commands() {
     MainWindow& window = *main;
     Ui::MainWindow& ui = window.ui;
+    QObject::connect(ui.PrintTemplate1, &QAction::triggered, main.get(), [this] { print_template(); });
     QObject::connect(ui.GeomB, &QPushButton::clicked, geometry.get(), [this] { bring_up(*geometry); });
     QObject::connect(ui.Multiservo1, &QAction::triggered, multi_servo.get(),
                      [this] { multi_servo->setVisible(main->ui.Multiservo1->isChecked()); });
@@ -170,6 +185,7 @@ void WindowSet::name_view_items() {
         {"ChannelAssignment1", MainWindow::tr("Channel &assignment…")},
         {"ServoLoad1", MainWindow::tr("&Servo load")},
         {"FindLinkage1", MainWindow::tr("Find a &linkage…")},
+        {"Model1", MainWindow::tr("M&odel")},
     };
     for (const auto& named : items) {
         if (auto* action = main->ui.View1->findChild<QAction*>(named.item)) action->setText(named.text);
@@ -187,7 +203,21 @@ void WindowSet::connect_language_menu() {
     main->show_language(languages.current());
 }
 
+void WindowSet::connect_model() {
+    Ui::MainWindow& ui = main->ui;
+    ui.View1->addAction(QString(), model_window.get(), [this] { bring_up(*model_window); })->setObjectName("Model1");
+    name_view_items();
+    QObject::connect(model, &ModelDocument::model_taken, model_window.get(), [this] { bring_up(*model_window); });
+    QObject::connect(monitor, &MonitorController::channels_taken, model_window.get(), &ModelWindow::follow_channels);
+    QObject::connect(main.get(), &MainWindow::refreshed, model_window.get(), &ModelWindow::follow_main_servo);
+    QObject::connect(monitor, &MonitorController::monitoring_stopped, model_window.get(), &ModelWindow::show_manual);
+    // Choosing a surface or editing its channel changes the monitored channel.
+    QObject::connect(&analyser, &Analyser::model_edited, all_channels.get(),
+                     &AllChannelsWindow::show_monitored_channel);
+}
+
 bool WindowSet::close_program() {
+    if (!model->may_replace_model()) return false;
     if (!setup->may_replace_setup()) return false;
     remember_channel(analyser.monitored_channel());
     remember_window_places();
@@ -215,7 +245,7 @@ QPoint WindowSet::all_channels_first_place(const QRect& area) const {
 void WindowSet::remember_window_places() const {
     for (const QWidget* window : std::initializer_list<const QWidget*>{
              main.get(), parameters.get(), channel_assignment.get(), all_channels.get(), help.get(), geometry.get(),
-             multi_servo.get(), servo_load.get(), channel_plot.get(), find_linkage.get()}) {
+             multi_servo.get(), servo_load.get(), channel_plot.get(), find_linkage.get(), model_window.get()}) {
         if (window->isVisible()) remember_place(*window);
     }
 }

@@ -17,6 +17,7 @@ class FindLinkageWindow;
 class GeometryWindow;
 class HelpWindow;
 class MainWindow;
+class ModelWindow;
 class MultiServoWindow;
 class ParametersWindow;
 class QPoint;
@@ -27,6 +28,7 @@ namespace varnet {
 
 class Analyser;
 class Languages;
+class ModelDocument;
 class MonitorController;
 class PortMenu;
 class RecordingCommands;
@@ -58,6 +60,7 @@ public:
     // The main window and its controllers; the controllers are its children.
     std::unique_ptr<MainWindow> main;
     SetupDocument* setup = nullptr;
+    ModelDocument* model = nullptr;
     MonitorController* monitor = nullptr;
     PortMenu* ports = nullptr;
     RecordingCommands* recording = nullptr;
@@ -71,12 +74,17 @@ public:
     std::unique_ptr<ServoLoadWindow> servo_load;
     std::unique_ptr<ChannelPlotWindow> channel_plot;
     std::unique_ptr<FindLinkageWindow> find_linkage;
+    std::unique_ptr<ModelWindow> model_window;
 
 private:
     void connect_window_commands();
     void connect_language_menu();
     // The View menu's items that the window set adds, in the language of the moment.
     void name_view_items();
+    // File > Print template: the open model's template on the printer of every Print
+    // command; a failure said in a message box captioned "Print template".
+    void print_template();
+    void connect_model();
     // What closing the main window does: false when the user kept unsaved changes.
     bool close_program();
 

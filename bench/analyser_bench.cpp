@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The desktop program's own costs: one MONITOR tick, and the time from creating the
-// windows to the first painted main window (offscreen).
+// The desktop program's own costs: one MONITOR tick, alone and with a model's surfaces
+// live in the Model window, and the time from creating the windows to the first painted
+// main window (offscreen).
 #include "analyser/analyser.h"
 #include "app/languages.h"
 #include "app/main_window.h"
+#include "app/model_document.h"
 #include "app/monitor_controller.h"
 #include "app/present_ports.h"
 #include "app/window_set.h"
 #include "serial/channel_table.h"
 #include "widgets/file_dialog.h"
 #include "widgets/message_box.h"
+#include "windows/model_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -70,6 +73,29 @@ void BM_monitor_tick(benchmark::State& bench) {
     windows.main->hide();
 }
 BENCHMARK(BM_monitor_tick)->Unit(benchmark::kMicrosecond);
+
+// The same tick with a model of `range(0)` surfaces open, each on a channel of its own,
+// the Model window showing them: every surface solved and its small view drawn.
+void BM_monitor_tick_with_model(benchmark::State& bench) {
+    ProgramWorld world;
+    Analyser analyser;
+    WindowSet windows(analyser, world.services(), world.languages);
+    windows.main->show();
+    windows.model->new_model();
+    while (analyser.model().surfaces.size() < static_cast<std::size_t>(bench.range(0)))
+        windows.model_window->add_surface();
+    QApplication::processEvents();
+    int value = 48;
+    for (auto _ : bench) {
+        int step = 0;
+        for (auto& channel : analyser.channels.chan_raw) channel = 48 + (value + 13 * step++) % 167;
+        windows.monitor->on_tick();
+        value = value >= 214 ? 48 : value + 7;
+    }
+    windows.model_window->hide();
+    windows.main->hide();
+}
+BENCHMARK(BM_monitor_tick_with_model)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 void BM_start_to_first_paint(benchmark::State& bench) {
     ProgramWorld world;

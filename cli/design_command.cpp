@@ -229,8 +229,13 @@ void report_no_fit(const LinkageSearchRequest& request, const LinkageSearchResul
     const LinkageCandidate& c = result.closest->candidate;
     err << "; the closest, lc " << format_shortest(c.lc) << " lg " << format_shortest(c.lg) << " abc " << c.abc
         << " ag " << c.ag << ", gives " << degrees_words(c.surf_angle_plus100) << " and "
-        << degrees_words(c.surf_angle_minus100) << " and misses by " << degrees_words(result.closest->miss)
-        << "; widen the rest angle ranges or the tolerance\n";
+        << degrees_words(c.surf_angle_minus100) << " and misses by " << degrees_words(result.closest->miss);
+    if (turns_the_other_way(request, c)) {
+        err << "; it moves the surface the other way round: swap the angles of --at-plus100 and --at-minus100, "
+               "or reverse the servo\n";
+        return;
+    }
+    err << "; widen the rest angle ranges or the tolerance\n";
 }
 
 void write_table(const LinkageSearchResult& result, std::ostream& out) {

@@ -224,6 +224,11 @@ std::optional<std::string> search_request_fault(const LinkageSearchRequest& requ
     return std::nullopt;
 }
 
+bool turns_the_other_way(const LinkageSearchRequest& request, const LinkageCandidate& candidate) {
+    return request.wanted_plus100 * candidate.surf_angle_plus100 < 0 &&
+           request.wanted_minus100 * candidate.surf_angle_minus100 < 0;
+}
+
 std::optional<std::string> first_refused_search_value(const LinkageSearchRequest& request,
                                                       const SearchValueCheck& refusal) {
     using Values = std::pair<LinkageParameter LinkageParameters::*, std::vector<double>>;

@@ -82,6 +82,11 @@ struct LinkageSearchResult {
     bool cancelled = false;  // stopped before the whole grid was seen: what was found so far
 };
 
+// True when the candidate moves the surface the other way round at both ends from what
+// was wanted (each of its angles of the other sign): asking with the two ends swapped,
+// or reversing the servo, is then what the builder needs, not wider ranges.
+bool turns_the_other_way(const LinkageSearchRequest& request, const LinkageCandidate& candidate);
+
 // Called from the search's threads, one call at a time, at most a few hundred times a
 // search, whatever the grid's size.
 using SearchProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;

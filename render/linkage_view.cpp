@@ -64,26 +64,34 @@ constexpr SketchCircle sketch_circles[] = {{60, 100}, {270, 100}, {120, 220}, {2
 constexpr int sketch_radius = 3;
 
 // The fixed parts, drawn again only when a parameter they depend on changed.
-void draw_backdrop_for(ViewImages& images, const LinkageParameters& p) {
+void draw_backdrop_for(Canvas& backdrop, std::optional<std::array<double, 4>>& backdrop_drawn_for,
+                       const LinkageParameters& p) {
     const std::array<double, 4> drawn_for{p.scale.value, p.resolution.value, p.hoff.value, p.voff.value};
-    if (images.backdrop_drawn_for == drawn_for) return;
-    Canvas& backdrop = images.linkage_backdrop;
+    if (backdrop_drawn_for == drawn_for) return;
     paint_white(backdrop);
     draw_ruler(backdrop, p);
     draw_grid(backdrop);
     draw_dot(backdrop, clRed, hinge_x, hinge_y);
     // A positive voff places the servo shaft below the hinge line.
     draw_dot(backdrop, clBlue, hinge_x - p.hoff.value, hinge_y + p.voff.value);
-    images.backdrop_drawn_for = drawn_for;
+    backdrop_drawn_for = drawn_for;
 }
 
 }  // namespace
 
-void draw_linkage_view(ViewImages& images, const LinkageParameters& params, const LinkageState& pose) {
-    draw_backdrop_for(images, params);
-    Canvas& view = images.linkage_view;
-    view.restore(images.linkage_backdrop);
+void draw_linkage(Canvas& view, Canvas& backdrop, std::optional<std::array<double, 4>>& drawn_for,
+                  const LinkageParameters& params, const LinkageState& pose) {
+    draw_backdrop_for(backdrop, drawn_for, params);
+    view.restore(backdrop);
     draw_mechanism(view, pose);
+}
+
+void draw_linkage(LinkagePicture& picture, const LinkageParameters& params, const LinkageState& pose) {
+    draw_linkage(picture.view, picture.backdrop, picture.backdrop_drawn_for, params, pose);
+}
+
+void draw_linkage_view(ViewImages& images, const LinkageParameters& params, const LinkageState& pose) {
+    draw_linkage(images.linkage_view, images.linkage_backdrop, images.backdrop_drawn_for, params, pose);
 
     // A hidden window keeps the last sketch it received.
     if (images.multi_servo_visible) draw_multi_servo_sketch(images.multi_servo);

@@ -18,6 +18,12 @@ inline constexpr double ruler_y = 380.0;  // its upper line; the lower line and 
 // a changed geometry, which its callers do first.
 void draw_linkage_view(ViewImages& images, const LinkageParameters& params, const LinkageState& pose);
 
+// The linkage alone, into `view` over its fixed parts in `backdrop` (drawn again only
+// when the parameters they depend on are not those of `drawn_for`).
+void draw_linkage(Canvas& view, Canvas& backdrop, std::optional<std::array<double, 4>>& drawn_for,
+                  const LinkageParameters& params, const LinkageState& pose);
+void draw_linkage(LinkagePicture& picture, const LinkageParameters& params, const LinkageState& pose);
+
 // The multi-servo sketch alone, as draw_linkage_view draws it.
 void draw_multi_servo_sketch(Canvas& canvas);
 

@@ -8,6 +8,12 @@ void ViewImages::set_main_window_ratio(double ratio) {
     backdrop_drawn_for.reset();
 }
 
+void LinkagePicture::set_ratio(double ratio) {
+    view.set_ratio(ratio);
+    backdrop.set_ratio(ratio);
+    backdrop_drawn_for.reset();
+}
+
 void paint_white(Canvas& canvas) {
     canvas.set_pen_color(clWhite);
     canvas.set_brush_color(clWhite);

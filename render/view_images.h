@@ -29,6 +29,18 @@ struct ViewImages {
     void set_main_window_ratio(double ratio);
 };
 
+// A side view of a linkage with its fixed parts apart, as the main window's is: one per
+// surface of a model, in the Model window, drawn at `scale` of the main window's size.
+struct LinkagePicture {
+    LinkagePicture(double ratio, double scale) : view(580, 400, ratio, scale), backdrop(580, 400, ratio, scale) {}
+    Canvas view;
+    Canvas backdrop;
+    std::optional<std::array<double, 4>> backdrop_drawn_for;
+
+    // White at another screen ratio, until drawn again; the backdrop too.
+    void set_ratio(double ratio);
+};
+
 // Pen and brush white, the whole image filled: the start of every full repaint.
 void paint_white(Canvas& canvas);
 

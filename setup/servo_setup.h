@@ -42,7 +42,7 @@ struct ServoSetup {
     std::string notes;  // at most 10,000 characters
     SetupLinkage linkage;
     double scale = 1.0;  // the ruler's scale, within the Parameters window's bounds
-    int channel = 1;     // the monitored channel, 1 to 12
+    int channel = 1;     // the monitored channel, 1 to 16
     // The Servo load window's inputs; absent in a setup saved before they existed.
     std::optional<AirLoadInputs> load;
     // Members this program does not know, at any depth, as read: written back unchanged
@@ -79,7 +79,7 @@ SetupReadResult parse_setup(std::string_view text, std::string_view file_label);
 
 // What the reader would refuse in this setup, in the reader's words ("servo arm length
 // (linkage.lc) must be 3 to 120 mm; the setup has 200"): a value out of range or not
-// finite, a name or notes too long or not UTF-8, a channel out of 1 to 12. Nothing when
+// finite, a name or notes too long or not UTF-8, a channel out of 1 to 16. Nothing when
 // the setup can be saved and read back.
 std::optional<std::string> check_setup(const ServoSetup& setup);
 

@@ -351,16 +351,24 @@
         <translation>%1 sur %2 candidates affichées, la meilleure démultiplication d&apos;abord. Choisissez-en une pour la voir.</translation>
     </message>
     <message>
-        <source>None of %1 fits. The closest, arm hole %2 mm, horn hole %3 mm, rest angles %4° and %5°, gives %6° and %7° and misses by %8°: widen the rest angles or the tolerance.</source>
-        <translation>Aucune des %1 ne convient. La plus proche, trou de palonnier %2 mm, trou de guignol %3 mm, angles de repos %4° et %5°, donne %6° et %7° et manque de %8° : élargissez les angles de repos ou la tolérance.</translation>
-    </message>
-    <message>
         <source>None of %1 works over the whole travel: try other holes or rest angles.</source>
         <translation>Aucune des %1 ne fonctionne sur toute la course : essayez d&apos;autres trous ou angles de repos.</translation>
     </message>
     <message>
         <source>In use: arm hole %1 mm at %2°, horn hole %3 mm at %4°.</source>
         <translation>En service : trou de palonnier %1 mm à %2°, trou de guignol %3 mm à %4°.</translation>
+    </message>
+    <message>
+        <source>None of %1 fits. The closest, arm hole %2 mm, horn hole %3 mm, rest angles %4° and %5°, gives %6° and %7° and misses by %8°: %9</source>
+        <translation>Aucune des %1 ne convient. La plus proche, trou de palonnier %2 mm, trou de guignol %3 mm, angles de repos %4° et %5°, donne %6° et %7° et manque de %8° : %9</translation>
+    </message>
+    <message>
+        <source>it moves the surface the other way round. Swap the two wanted angles, or reverse the servo.</source>
+        <translation>elle fait tourner la gouverne dans l&apos;autre sens. Échangez les deux angles voulus, ou inversez le servo.</translation>
+    </message>
+    <message>
+        <source>widen the rest angles or the tolerance.</source>
+        <translation>élargissez les angles de repos ou la tolérance.</translation>
     </message>
 </context>
 <context>
@@ -612,6 +620,233 @@
     <message>
         <source>Find a &amp;linkage…</source>
         <translation>&amp;Trouver une tringlerie…</translation>
+    </message>
+    <message>
+        <source>Recent mo&amp;dels</source>
+        <translation>Modèles &amp;récents</translation>
+    </message>
+    <message>
+        <source>&amp;New model</source>
+        <translation>&amp;Nouveau modèle</translation>
+    </message>
+    <message>
+        <source>Open &amp;model…</source>
+        <translation>Ouvrir un &amp;modèle…</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve model</source>
+        <translation>Enregistrer le mo&amp;dèle</translation>
+    </message>
+    <message>
+        <source>Sav&amp;e model as…</source>
+        <translation>Enregistrer le modèle so&amp;us…</translation>
+    </message>
+    <message>
+        <source>Print &amp;template</source>
+        <translation>Imprimer le &amp;gabarit</translation>
+    </message>
+    <message>
+        <source>The model&apos;s servo arms and horns at true size, on the printer of Printer Setup</source>
+        <translation>Les palonniers et guignols du modèle en vraie grandeur, sur l&apos;imprimante de Configurer l&apos;imprimante</translation>
+    </message>
+    <message>
+        <source>Print template</source>
+        <translation>Impression du gabarit</translation>
+    </message>
+    <message>
+        <source>M&amp;odel</source>
+        <translation>M&amp;odèle</translation>
+    </message>
+</context>
+<context>
+    <name>ModelWindow</name>
+    <message>
+        <source>Model</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>Choose a surface to show and edit it in the main window, the Geometry, Parameters and Servo load windows</source>
+        <translation>Choisissez une gouverne pour la montrer et la modifier dans la fenêtre principale et les fenêtres Géométrie, Paramètres et Charge du servo</translation>
+    </message>
+    <message>
+        <source>Surface</source>
+        <translation>Gouverne</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Nom</translation>
+    </message>
+    <message>
+        <source>&amp;Role</source>
+        <translation>&amp;Rôle</translation>
+    </message>
+    <message>
+        <source>&amp;Channel</source>
+        <translation>&amp;Voie</translation>
+    </message>
+    <message>
+        <source>Re&amp;verse</source>
+        <translation>&amp;Inverser</translation>
+    </message>
+    <message>
+        <source>The servo turns the other way for the same command</source>
+        <translation>Le servo tourne dans l&apos;autre sens pour la même commande</translation>
+    </message>
+    <message>
+        <source>&amp;Add surface</source>
+        <translation>&amp;Ajouter une gouverne</translation>
+    </message>
+    <message>
+        <source>Add &amp;servo setup…</source>
+        <translation>Ajouter un réglage de &amp;servo…</translation>
+    </message>
+    <message>
+        <source>Re&amp;move surface</source>
+        <translation>Re&amp;tirer la gouverne</translation>
+    </message>
+    <message>
+        <source>Save surface as servo se&amp;tup…</source>
+        <translation>&amp;Enregistrer la gouverne en réglage de servo…</translation>
+    </message>
+    <message>
+        <source>Each surface at its servo&apos;s position (in MONITOR, from its own channel)</source>
+        <translation>Chaque gouverne à la position de son servo (en MONITOR, depuis sa propre voie)</translation>
+    </message>
+    <message>
+        <source>Servo setups (*.vservo)</source>
+        <translation>Réglages de servo (*.vservo)</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Rôle</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Voie</translation>
+    </message>
+    <message>
+        <source>Reverse</source>
+        <translation>Inversion</translation>
+    </message>
+    <message>
+        <source>At −100 %</source>
+        <translation>À −100 %</translation>
+    </message>
+    <message>
+        <source>At +100 %</source>
+        <translation>À +100 %</translation>
+    </message>
+    <message>
+        <source>Differential</source>
+        <translation>Différentiel</translation>
+    </message>
+    <message>
+        <source>Peak torque</source>
+        <translation>Couple maximal</translation>
+    </message>
+    <message>
+        <source>Pair</source>
+        <translation>Paire</translation>
+    </message>
+    <message>
+        <source>aileron-left</source>
+        <translation>aileron gauche</translation>
+    </message>
+    <message>
+        <source>aileron-right</source>
+        <translation>aileron droit</translation>
+    </message>
+    <message>
+        <source>flap-left</source>
+        <translation>volet gauche</translation>
+    </message>
+    <message>
+        <source>flap-right</source>
+        <translation>volet droit</translation>
+    </message>
+    <message>
+        <source>elevator</source>
+        <translation>profondeur</translation>
+    </message>
+    <message>
+        <source>elevator-left</source>
+        <translation>profondeur gauche</translation>
+    </message>
+    <message>
+        <source>elevator-right</source>
+        <translation>profondeur droite</translation>
+    </message>
+    <message>
+        <source>rudder</source>
+        <translation>direction</translation>
+    </message>
+    <message>
+        <source>vtail-left</source>
+        <translation>empennage en V gauche</translation>
+    </message>
+    <message>
+        <source>vtail-right</source>
+        <translation>empennage en V droit</translation>
+    </message>
+    <message>
+        <source>elevon-left</source>
+        <translation>élevon gauche</translation>
+    </message>
+    <message>
+        <source>elevon-right</source>
+        <translation>élevon droit</translation>
+    </message>
+    <message>
+        <source>other</source>
+        <translation>autre</translation>
+    </message>
+    <message>
+        <source>arm out of range</source>
+        <translation>palonnier hors course</translation>
+    </message>
+    <message>
+        <source>unreachable</source>
+        <translation>hors de portée</translation>
+    </message>
+    <message>
+        <source>Surface %1</source>
+        <translation>Gouverne %1</translation>
+    </message>
+    <message>
+        <source>reversed</source>
+        <translation>inversé</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucun</translation>
+    </message>
+    <message>
+        <source>%1 of %2 N.cm</source>
+        <translation>%1 sur %2 N.cm</translation>
+    </message>
+    <message>
+        <source>no full travel to compare with %1</source>
+        <translation>pas de course complète à comparer avec %1</translation>
+    </message>
+    <message>
+        <source>matched within %1 mm</source>
+        <translation>accordées à %1 mm près</translation>
+    </message>
+    <message>
+        <source>%1 mm from %2</source>
+        <translation>à %1 mm de %2</translation>
+    </message>
+    <message>
+        <source>Add servo setup</source>
+        <translation>Ajouter un réglage de servo</translation>
+    </message>
+    <message>
+        <source>Save surface as servo setup</source>
+        <translation>Enregistrer la gouverne en réglage de servo</translation>
     </message>
 </context>
 <context>
@@ -905,6 +1140,56 @@ le guignol tient %3 N.cm, effort dans la tringle %4 N</translation>
     <message>
         <source>Channel (%)</source>
         <translation>Voie (%)</translation>
+    </message>
+</context>
+<context>
+    <name>TemplatePrinting</name>
+    <message>
+        <source>the model template</source>
+        <translation>le gabarit du modèle</translation>
+    </message>
+</context>
+<context>
+    <name>varnet::ModelDocument</name>
+    <message>
+        <source>Models (*.vmodel)</source>
+        <translation>Modèles (*.vmodel)</translation>
+    </message>
+    <message>
+        <source>Open model</source>
+        <translation>Ouvrir un modèle</translation>
+    </message>
+    <message>
+        <source>Save model</source>
+        <translation>Enregistrer le modèle</translation>
+    </message>
+    <message>
+        <source>New model</source>
+        <translation>Nouveau modèle</translation>
+    </message>
+    <message>
+        <source>Surface 1</source>
+        <translation>Gouverne 1</translation>
+    </message>
+    <message>
+        <source>Save model as</source>
+        <translation>Enregistrer le modèle sous</translation>
+    </message>
+    <message>
+        <source>
+
+The model is not saved: choose another place with &quot;Save model as&quot;.</source>
+        <translation>
+
+Le modèle n&apos;est pas enregistré : choisissez un autre emplacement avec « Enregistrer le modèle sous ».</translation>
+    </message>
+    <message>
+        <source>The model &quot;%1&quot; has unsaved changes. Save them first?</source>
+        <translation>Le modèle « %1 » a des modifications non enregistrées. Les enregistrer d&apos;abord ?</translation>
+    </message>
+    <message>
+        <source>Unsaved changes</source>
+        <translation>Modifications non enregistrées</translation>
     </message>
 </context>
 <context>

@@ -47,11 +47,13 @@ void Canvas::Rects::add(const QRect& rect) {
     rects_.push_back(rect);
 }
 
-Canvas::Canvas(int width, int height, double ratio) : width_(width), height_(height) { set_ratio(ratio); }
+Canvas::Canvas(int width, int height, double ratio, double scale) : width_(width), height_(height), scale_(scale) {
+    set_ratio(ratio);
+}
 
 void Canvas::set_ratio(double ratio) {
-    ratio_ = ratio;
-    image_ = QImage(int(std::ceil(width_ * ratio)), int(std::ceil(height_ * ratio)), QImage::Format_RGB32);
+    ratio_ = ratio * scale_;
+    image_ = QImage(int(std::ceil(width_ * ratio_)), int(std::ceil(height_ * ratio_)), QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio);
     image_.fill(clWhite);
     // Whatever was drawn or restored before is gone; a canvas restored from this one sees
@@ -128,6 +130,11 @@ void Canvas::note_drawn(const QRect& rect) {
 }
 
 std::vector<QRect> Canvas::take_drawn_area() { return drawn_.take(); }
+
+void Canvas::take_drawn_area(std::vector<QRect>& area) {
+    area.clear();
+    drawn_.swap(area);
+}
 
 void Canvas::move_to(double x, double y) {
     pen_x_ = device(x);

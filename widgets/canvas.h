@@ -11,6 +11,10 @@
 // the picture at its own resolution. Each coordinate is turned into a device pixel once,
 // by pixel() after scaling: areas (fills, ellipses) grow with the ratio, while a line or a
 // point stays one device pixel wide. At ratio 1 a call lights the pixels it always did.
+//
+// A picture may also be shown smaller than it is drawn: at `scale` screen pixels to each
+// of its own (the Model window's small views of every surface). Its lines then stay one
+// device pixel wide while everything else shrinks, and the same drawing code serves both.
 
 #include <QImage>
 #include <QRect>
@@ -38,17 +42,18 @@ int pixel(double coordinate);
 class Canvas {
 public:
     // A white image of width x height logical pixels; the pen starts black and the brush
-    // white.
-    Canvas(int width, int height, double ratio = 1.0);
+    // white. Shown at `scale` screen pixels to each logical one.
+    Canvas(int width, int height, double ratio = 1.0, double scale = 1.0);
 
-    // In device pixels, with the ratio as its device pixel ratio, so that a control paints
-    // it at its logical size.
+    // In device pixels, with the screen's ratio as its device pixel ratio, so that a
+    // control paints it at its logical size times the scale.
     const QImage& image() const { return image_; }
     // In logical pixels.
     int width() const { return width_; }
     int height() const { return height_; }
+    // Device pixels to each logical pixel: the screen's ratio times the scale.
     double ratio() const { return ratio_; }
-    // Starts over, white, at another ratio: the screen showing the picture changed.
+    // Starts over, white, at another screen ratio: the screen showing the picture changed.
     void set_ratio(double ratio);
     // `coordinate` cut toward zero to the resolution of the picture, as pixel() cuts it to
     // whole logical pixels: to halves at ratio 2. A curve plotted point by point passes its
@@ -82,6 +87,9 @@ public:
     // compares only there: the views are drawn anew on every display tick, yet most of
     // their pixels are the same white each time.
     std::vector<QRect> take_drawn_area();
+    // The same into `area`, whose storage is kept: a picture drawn on every tick among
+    // many then allocates nothing for it.
+    void take_drawn_area(std::vector<QRect>& area);
 
 private:
     // Rectangles touched by drawing, each once, kept few by merging them into their
@@ -92,6 +100,7 @@ private:
         const std::vector<QRect>& list() const { return rects_; }
         void clear() { rects_.clear(); }
         std::vector<QRect> take() { return std::exchange(rects_, {}); }
+        void swap(std::vector<QRect>& other) { rects_.swap(other); }
 
     private:
         std::vector<QRect> rects_;
@@ -129,6 +138,7 @@ private:
     QImage image_;
     int width_;
     int height_;
+    double scale_;
     double ratio_;
     // Drawn since the last take_drawn_area.
     Rects drawn_;

@@ -182,7 +182,10 @@ void FindLinkageWindow::find() {
         });
         // The request was checked, so the search cannot refuse it.
         QMetaObject::invokeMethod(
-            this, [this, result = std::get<LinkageSearchResult>(std::move(outcome))] { show_result(result); },
+            this,
+            [this, request, result = std::get<LinkageSearchResult>(std::move(outcome))] {
+                show_result(request, result);
+            },
             Qt::QueuedConnection);
     });
 }
@@ -199,7 +202,7 @@ void FindLinkageWindow::show_progress(std::uint64_t done, std::uint64_t total) {
     ui.SearchProgress->setValue(int(100 * done / std::max<std::uint64_t>(total, 1)));
 }
 
-void FindLinkageWindow::show_result(const LinkageSearchResult& result) {
+void FindLinkageWindow::show_result(const LinkageSearchRequest& request, const LinkageSearchResult& result) {
     set_searching(false);
     candidates_ = result.fits;
     fill_table();
@@ -216,14 +219,18 @@ void FindLinkageWindow::show_result(const LinkageSearchResult& result) {
             return tr("%1 of %2 candidates shown, best leverage first. Choose one to see it.").arg(shown).arg(tried);
         });
     } else if (result.closest) {
-        show_status([c = result.closest->candidate, miss = result.closest->miss, tried] {
+        const bool other_way = turns_the_other_way(request, result.closest->candidate);
+        show_status([c = result.closest->candidate, miss = result.closest->miss, tried, other_way] {
             return tr("None of %1 fits. The closest, arm hole %2 mm, horn hole %3 mm, rest angles %4° and %5°, gives "
-                      "%6° and %7° and misses by %8°: widen the rest angles or the tolerance.")
+                      "%6° and %7° and misses by %8°: %9")
                 .arg(tried, QString::fromStdString(format_shortest(c.lc)),
                      QString::fromStdString(format_shortest(c.lg)))
                 .arg(c.abc)
                 .arg(c.ag)
-                .arg(fixed(c.surf_angle_plus100, 1), fixed(c.surf_angle_minus100, 1), fixed(miss, 1));
+                .arg(fixed(c.surf_angle_plus100, 1), fixed(c.surf_angle_minus100, 1), fixed(miss, 1),
+                     other_way ? tr("it moves the surface the other way round. Swap the two wanted angles, or "
+                                    "reverse the servo.")
+                               : tr("widen the rest angles or the tolerance."));
         });
     } else {
         show_status([tried] {

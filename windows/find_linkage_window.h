@@ -59,7 +59,7 @@ private:
     std::optional<double> wanted_angle(const QDoubleSpinBox& box, double lv) const;
     void set_searching(bool searching);
     void show_progress(std::uint64_t done, std::uint64_t total);
-    void show_result(const varnet::LinkageSearchResult& result);
+    void show_result(const varnet::LinkageSearchRequest& request, const varnet::LinkageSearchResult& result);
     void fill_table();
     // The torque margins again, whose "no load" is in words.
     void refill_margins();

@@ -23,7 +23,6 @@ constexpr double default_temperature_c = 15.0;
 // Half the last digit of the torques shown: below it a torque reads 0.0.
 constexpr double smallest_torque_shown_ncm = 0.05;
 
-const QColor enough_colour(0, 128, 0);
 const QColor weak_colour(200, 0, 0);
 const QColor arm_warning_colour(170, 90, 0);
 
@@ -94,6 +93,8 @@ QColor dead_centre_colour(DeadCentre dead_centre, const QColor& normal) {
 }
 
 }  // namespace
+
+QColor load_verdict_colour(bool covered) { return covered ? QColor(0, 128, 0) : weak_colour; }
 
 ServoLoadWindow::ServoLoadWindow(Analyser& analyser, QWidget* parent) : QDialog(parent), analyser_(analyser) {
     ui.setupUi(this);
@@ -196,7 +197,7 @@ void ServoLoadWindow::show_travel(const LoadPeak& peak) {
                               .arg(fixed(peak.servo_torque_needed_ncm, 1), fixed(peak.command_percent, 0),
                                    fixed(torque, 0)));
     paint_text(*ui.VerdictLabel, verdict_text(peak, torque, analyser_.load_inputs().safety_factor),
-               peak.covered ? enough_colour : weak_colour);
+               load_verdict_colour(peak.covered));
 }
 
 void ServoLoadWindow::show_pose(const std::vector<QPointF>& curve) {

@@ -8,6 +8,7 @@
 #include "model/servo_load.h"
 #include "ui_servo_load_window.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QPointF>
 
@@ -18,6 +19,10 @@
 namespace varnet {
 class Analyser;
 }
+
+// The colour of a verdict on the servo's torque: green when it covers the peak with the
+// safety factor, red when it does not. The Model window's table uses it too.
+QColor load_verdict_colour(bool covered);
 
 class ServoLoadWindow : public QDialog {
     Q_OBJECT

@@ -103,7 +103,18 @@ TEST(DesignCommand, withoutAFitPrintsTheHeaderAloneAndNamesTheClosest) {
                          "by 5.00 degrees"),
               std::string::npos)
         << r.err;
+    EXPECT_NE(r.err.find("widen the rest angle ranges"), std::string::npos) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+
+    // Asked the other way round, the same parallelogram moves the surface against both
+    // wanted angles: the way out is to swap them, not to widen anything.
+    const CommandResult swapped = run({"design", "--voff", "0", "--at-plus100", "40", "--at-minus100", "-40",
+                                       "--arm-holes", "20", "--horn-holes", "20"});
+    EXPECT_EQ(swapped.status, 0);
+    EXPECT_NE(swapped.err.find("misses by 85.00 degrees; it moves the surface the other way round: swap the angles "
+                               "of --at-plus100 and --at-minus100, or reverse the servo"),
+              std::string::npos)
+        << swapped.err;
 
     // A grid of which nothing works over the whole travel: no closest to name.
     const CommandResult none = run({"design", "--at-plus100", "-12", "--at-minus100", "20", "--arm-holes", "80",

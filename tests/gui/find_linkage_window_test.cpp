@@ -124,6 +124,19 @@ TEST_F(FindLinkage, findsTheParallelogramFromAnglesAndFromThrows) {
     }
 }
 
+// The parallelogram asked for its own angles the other way round misses by 90 degrees at
+// each end: the window says to swap them rather than to widen the ranges.
+TEST_F(FindLinkage, saysWhenTheClosestMovesTheSurfaceTheOtherWayRound) {
+    open_window(false);
+    fill({false, 45, -45, 1, "20", "20"});
+    find_and_wait();
+    EXPECT_EQ(window().ui.ResultsTable->rowCount(), 0);
+    const std::string said = window().ui.StatusLabel->text().toStdString();
+    EXPECT_NE(said.find("misses by " + fixed(90, 1).toStdString() + "°: it moves the surface the other way round"),
+              std::string::npos)
+        << said;
+}
+
 TEST_F(FindLinkage, listsTheSearchsBestAndUsesTheChosenOneInTheCurrentSetup) {
     open_window();
     fill(aileron);

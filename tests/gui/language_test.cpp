@@ -116,6 +116,10 @@ TEST_F(Languages_, everyTextOfEveryWindowAndMessageIsFrenchAfterFAndEnglishAgain
     const auto english_again = texts_of_everything();
 
     ASSERT_FALSE(english.empty());
+    // The names of the model's surfaces are the user's, kept as typed in any language.
+    std::set<QString> users_names;
+    for (const ModelSurface& surface : analyser->model().surfaces)
+        users_names.insert(QString::fromStdString(surface.name));
     for (const auto& [window, texts] : english) {
         SCOPED_TRACE(window.toStdString());
         const ShownTexts& in_french = french.at(window);
@@ -125,7 +129,8 @@ TEST_F(Languages_, everyTextOfEveryWindowAndMessageIsFrenchAfterFAndEnglishAgain
                 ADD_FAILURE() << place.toStdString() << " \"" << text.toStdString() << "\" shows nothing in French";
                 continue;
             }
-            if (found->second == text && !same_in_both_languages(text) && !bilingual_layout_text(text))
+            if (found->second == text && !same_in_both_languages(text) && !bilingual_layout_text(text) &&
+                !users_names.contains(text))
                 ADD_FAILURE() << place.toStdString() << " is still English in French: \"" << text.toStdString() << '"';
         }
         for (const auto& [place, text] : in_french) {

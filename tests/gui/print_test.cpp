@@ -3,6 +3,7 @@
 #include "analyser_fixture.h"
 
 #include "../render/pdf_pages.h"
+#include "app/model_document.h"
 #include "app/template_printing.h"
 
 #include "widgets/form_print.h"
@@ -140,6 +141,19 @@ TEST_F(Printing, modelTemplatePrintsOnThePrintersPaperAndLeavesItsLayout) {
             EXPECT_NEAR(page.height(), c.points.height(), 0.5);
         }
     }
+}
+
+// The File menu's item waits for a model, then prints the open one: the example
+// trainer's four surfaces fill two pages.
+TEST_F(Printing, theFileItemPrintsTheOpenModelsTemplate) {
+    QAction& item = *windows->main->ui.PrintTemplate1;
+    EXPECT_FALSE(item.isEnabled());
+    ASSERT_TRUE(windows->model->open_model(VARNET_EXAMPLES_FOLDER "/trainer.vmodel"));
+    ASSERT_TRUE(item.isEnabled());
+    print_to(pdf_path());
+    item.trigger();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("; ").toStdString();
+    EXPECT_EQ(page_count(), 2);
 }
 
 TEST_F(Printing, modelTemplateWithoutAPrinterSaysSo) {

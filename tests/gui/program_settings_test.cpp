@@ -140,12 +140,16 @@ TEST(AnalyserCommandLineSetup, opensOneSetupFileAndForgetsSettingsOnRequest) {
         std::vector<std::string> args;
         std::optional<std::string> setup_file;
         bool reset_settings;
+        std::optional<std::string> model_file = std::nullopt;
     } cases[] = {
         {"a setup", {"aileron.vservo"}, "aileron.vservo", false},
         {"a setup in a folder with a port", {"--port", "/dev/ttyUSB0", "/home/me/my rudder.vservo"},
          "/home/me/my rudder.vservo", false},
         {"forget the settings", {"--reset-settings"}, std::nullopt, true},
         {"both", {"--reset-settings", "aileron.vservo"}, "aileron.vservo", true},
+        {"a model", {"trainer.vmodel"}, std::nullopt, false, "trainer.vmodel"},
+        {"a model after --simulate, not taken for a protocol", {"--simulate", "trainer.vmodel"}, std::nullopt, false,
+         "trainer.vmodel"},
     };
     for (const auto& command_case : cases) {
         SCOPED_TRACE(command_case.name);
@@ -153,6 +157,7 @@ TEST(AnalyserCommandLineSetup, opensOneSetupFileAndForgetsSettingsOnRequest) {
         ASSERT_TRUE(result.options) << result.error;
         EXPECT_EQ(result.options->setup_file, command_case.setup_file);
         EXPECT_EQ(result.options->reset_settings, command_case.reset_settings);
+        EXPECT_EQ(result.options->model_file, command_case.model_file);
     }
 }
 
@@ -163,7 +168,8 @@ TEST(AnalyserCommandLineSetup, refusesWhatIsNoSetupFileWithStatus2) {
         const char* said;
     } cases[] = {
         {"two setups", {"a.vservo", "b.vservo"}, "one servo setup file"},
-        {"another kind of file", {"notes.txt"}, "'notes.txt' is neither an option nor a servo setup file"},
+        {"two models", {"a.vmodel", "b.vmodel"}, "one model file"},
+        {"another kind of file", {"notes.txt"}, "'notes.txt' is neither an option nor a servo setup or model file"},
         {"only the extension", {".vservo"}, "'.vservo' is neither"},
     };
     for (const auto& command_case : cases) {

@@ -12,6 +12,7 @@
 #include "windows/find_linkage_window.h"
 #include "windows/geometry_window.h"
 #include "windows/help_window.h"
+#include "windows/model_window.h"
 #include "windows/multi_servo_window.h"
 #include "windows/parameters_window.h"
 #include "windows/replay_window.h"
@@ -108,6 +109,11 @@ std::vector<WindowCase> every_window(WindowSet& set) {
          }},
         {"replay", [w] { return static_cast<QWidget*>(&replay_bar_part_way(*w->recording)); }},
         {"find-linkage", [w] { return static_cast<QWidget*>(&find_linkage_with_results(*w)); }},
+        {"model",
+         [w] {
+             w->main->ui.NewModel1->trigger();
+             return static_cast<QWidget*>(w->model_window.get());
+         }},
     };
 }
 

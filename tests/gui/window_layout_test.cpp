@@ -17,6 +17,7 @@
 #include "windows/channel_plot_window.h"
 #include "windows/geometry_window.h"
 #include "windows/help_window.h"
+#include "windows/model_window.h"
 #include "windows/multi_servo_window.h"
 #include "windows/parameters_window.h"
 #include "windows/replay_window.h"
@@ -111,6 +112,31 @@ TEST_F(WindowLayout, channelWindowsShowEachSourcesChannelsWhole) {
         QApplication::processEvents();
         expect_no_faults(layout_faults(plot));
         save_image(plot, "channel-plot-" + tag);
+    }
+}
+
+// A small model and the largest, each surface with the longest texts its row can show:
+// a long name, a pair's difference, a load given.
+TEST_F(WindowLayout, modelWindowShowsFourAndSixteenSurfacesWhole) {
+    start();
+    main_window().ui.NewModel1->trigger();
+    ModelWindow& window = *windows->model_window;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const std::size_t count : {std::size_t(4), model_max_surfaces}) {
+        SCOPED_TRACE(std::to_string(count) + " surfaces");
+        while (analyser->model().surfaces.size() < count) window.add_surface();
+        ModelSurface edited = analyser->model().surfaces[1];
+        edited.name = "Right aileron of the outer wing panel";
+        edited.role = SurfaceRole::aileron_right;
+        edited.linkage.lg = 32;
+        edited.load = Analyser::default_load_inputs();
+        analyser->edit_surface(1, edited);
+        ModelSurface left = analyser->model().surfaces[0];
+        left.role = SurfaceRole::aileron_left;
+        analyser->edit_surface(0, left);
+        QApplication::processEvents();
+        expect_no_faults(layout_faults(window));
+        save_image(window, QString("model-%1-surfaces").arg(count));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "windows/all_channels_window.h"
 #include "windows/geometry_window.h"
 #include "windows/help_window.h"
+#include "windows/model_window.h"
 #include "windows/multi_servo_window.h"
 #include "windows/parameters_window.h"
 #include "windows/channel_assignment_window.h"
@@ -56,6 +57,7 @@ std::vector<AuxiliaryWindow> auxiliary_windows(const WindowSet& set) {
         {"Parameters", set.parameters.get(), true},
         {"Channel assignment", set.channel_assignment.get(), true},
         {"Servo load", set.servo_load.get(), false},
+        {"Model", set.model_window.get(), false},
     };
 }
 
@@ -177,7 +179,7 @@ TEST_F(WindowPlace, windowsLaidOutInFixedPlacesKeepTheirSize) {
         // A window arranged by a layout is kept whole by the layout itself.
         if (!entry.window->layout()) checked.emplace_back(entry.name, entry.window);
     }
-    ASSERT_EQ(checked.size(), auxiliary.size()) << "only the Servo load window has a layout";
+    ASSERT_EQ(checked.size(), auxiliary.size() - 1) << "only the Servo load and Model windows have a layout";
     for (const auto& [name, window] : checked) {
         SCOPED_TRACE(name);
         const QSize laid_out = window->size();

@@ -75,13 +75,15 @@ foreach(file
 endforeach()
 file(READ ${root}/usr/share/applications/varnet-analyser.desktop entry)
 expect_match("desktop entry" "\nName=Varnet signal analyser\n" "${entry}")
-# The file manager hands over the setup file that was opened.
+# The file manager hands over the setup or model file that was opened.
 expect_match("desktop entry" "\nExec=varnet-analyser %f\n" "${entry}")
 expect_match("desktop entry" "\nIcon=varnet-analyser\n" "${entry}")
-expect_match("desktop entry" "\nMimeType=application/x-vservo;\n" "${entry}")
+expect_match("desktop entry" "\nMimeType=application/x-vservo;application/x-vmodel;\n" "${entry}")
 file(READ ${root}/usr/share/mime/packages/varnet-analyser.xml mime)
 expect_match("file type" "<mime-type type=\"application/x-vservo\">" "${mime}")
 expect_match("file type" "<glob pattern=\"\\*\\.vservo\"/>" "${mime}")
+expect_match("file type" "<mime-type type=\"application/x-vmodel\">" "${mime}")
+expect_match("file type" "<glob pattern=\"\\*\\.vmodel\"/>" "${mime}")
 if(UPDATE_MIME_DATABASE)
   # The database the tool builds from the package's description alone maps the
   # extension to the type, as a file manager will.
@@ -90,6 +92,7 @@ if(UPDATE_MIME_DATABASE)
   run_checked("update-mime-database" ignored ${UPDATE_MIME_DATABASE} ${mime_root})
   file(READ ${mime_root}/globs2 globs)
   expect_match("file type database" "\n[0-9]+:application/x-vservo:\\*\\.vservo\n" "${globs}")
+  expect_match("file type database" "\n[0-9]+:application/x-vmodel:\\*\\.vmodel\n" "${globs}")
 endif()
 
 # The sweep runs from 45 to 135 degrees in steps of 0.1: a header and 901 rows.

@@ -177,8 +177,10 @@ TEST_F(LinkHealthOnALine, noSignalWithinAFewTenthsOfSilenceAndLiveWithTheFirstFr
 }
 
 TEST_F(LinkHealthOnALine, everySinkReceivesEveryCompleteFrameInOrder) {
-    PacedWriter writer(pty, max_frames_per_second, channel_count);
+    // Taken before the writer starts: its first frame may arrive before the writer's
+    // constructor has returned.
     const auto started = LinkClock::now();
+    PacedWriter writer(pty, max_frames_per_second, channel_count);
     std::this_thread::sleep_for(1s);
     writer.stop();
     // The sync that starts the next frame closes the last one written.

@@ -14,6 +14,11 @@
 // pointed the same way at a folder that does not exist, so that no input writes a file;
 // a setup file that cannot be read or written ends the command with status 1.
 //
+// `model` reads the file it is given, and `design --setup` a setup; either that cannot be
+// read ends with status 1 and one line. A design's grid is narrowed by appended options
+// to one candidate, so that no input searches for long: its own hole lists and ranges
+// are still read, and refused, first.
+//
 // No joysticks are handed in: `joysticks` ends with status 1 and says so, and
 // `monitor --joystick` meets the appended --port and is refused as a bad combination.
 
@@ -57,11 +62,17 @@ void point_at_missing_device(std::vector<std::string>& args) {
     }
 }
 
-bool names_a_setup_file(const std::vector<std::string>& args) {
-    return !args.empty() && args.front() == "linkage" &&
-           std::any_of(args.begin(), args.end(), [](const std::string& a) {
-               return a.starts_with("--setup") || a.starts_with("--save-setup");
-           });
+bool names_a_file_to_read_or_write(const std::vector<std::string>& args) {
+    if (args.empty()) return false;
+    if (args.front() == "model") return true;
+    if (args.front() != "linkage" && args.front() != "design") return false;
+    return std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return a.starts_with("--setup") || a.starts_with("--save-setup");
+    });
+}
+
+void narrow_the_search(std::vector<std::string>& args) {
+    args.insert(args.end(), {"--arm-holes", "10", "--horn-holes", "12", "--abc", "90:90", "--ag", "90:90"});
 }
 
 void point_saves_at_missing_folder(std::vector<std::string>& args) {
@@ -93,10 +104,10 @@ void require_sound_outcome(const std::vector<std::string>& args, const Outcome& 
         require(!outcome.out.empty(), "a command that succeeds prints its result");
         break;
     case 1:
-        if (names_a_setup_file(args)) {
-            require(outcome.out.empty(), "a setup file that fails prints nothing on standard output");
+        if (names_a_file_to_read_or_write(args)) {
+            require(outcome.out.empty(), "a file that fails prints nothing on standard output");
             require(std::count(outcome.err.begin(), outcome.err.end(), '\n') == 1,
-                    "a setup file that fails is explained in one line");
+                    "a file that fails is explained in one line");
             break;
         }
         if (args.front() == "joysticks") {
@@ -105,7 +116,7 @@ void require_sound_outcome(const std::vector<std::string>& args, const Outcome& 
                     "joysticks fails only for want of joysticks");
             break;
         }
-        require(opens_a_device(args), "only monitor and txsim, or a setup file, fail after the arguments were accepted");
+        require(opens_a_device(args), "only monitor and txsim, or a file, fail after the arguments were accepted");
         require(outcome.err.find(missing_device) != std::string::npos,
                 "a device failure names the device, which is the missing one");
         break;
@@ -125,6 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0) args = split_lines(std::string_view(reinterpret_cast<const char*>(data), size));
     if (opens_a_device(args)) point_at_missing_device(args);
     if (!args.empty() && args.front() == "linkage") point_saves_at_missing_folder(args);
+    if (!args.empty() && args.front() == "design") narrow_the_search(args);
     require_sound_outcome(args, run(args));
     return 0;
 }

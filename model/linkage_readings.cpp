@@ -17,8 +17,13 @@ std::string reading_text(Reading reading, double value, std::string_view decimal
     case Reading::surface_throw:
     case Reading::edge_force:
         return format_fixed(value, 1, decimal_separator);
-    case Reading::servo_torque:
-        return format_int(static_cast<long long>(std::trunc(value)));
+    case Reading::servo_torque: {
+        // Truncated, as the read-out always showed it. A torque beyond what a whole number
+        // holds (the command line takes any) is written with all its digits instead.
+        const double whole = std::trunc(value);
+        if (std::abs(whole) < 9.0e18) return format_int(static_cast<long long>(whole));
+        return format_fixed(whole, 0, decimal_separator);
+    }
     }
     return {};
 }

@@ -65,7 +65,7 @@ TEST(LinkageReadings, servoTorqueIsTruncatedTowardZero) {
     const struct {
         double torque;
         const char* text;
-    } cases[] = {{57.9, "57"}, {-57.9, "-57"}};
+    } cases[] = {{57.9, "57"}, {-57.9, "-57"}, {8.6e28, "86000000000000000000000000000"}};
     for (const auto& c : cases) EXPECT_EQ(reading_text(Reading::servo_torque, c.torque, "."), c.text) << c.torque;
 }
 

@@ -4,9 +4,10 @@
 // the words, the command must answer with an exit status and, on a failure, a message on
 // standard error, never an exception or a crash.
 //
-// `monitor` and `txsim` go on to open a port or to stream once their arguments are good,
-// so they get arguments appended that name a device that does not exist: a good command
-// line then ends at once with the open failing. Appended options win over earlier ones
+// `monitor`, `record` and `txsim` go on to open a port or to stream once their arguments
+// are good, so they get arguments appended that name a device that does not exist (and,
+// for `record`, a recording in a folder that does not exist): a good command line then
+// ends at once with the open failing. Appended options win over earlier ones
 // of the same name, and an option left without its value before them takes the first
 // appended word and fails on it, so no input reaches a real device or runs on.
 //
@@ -38,6 +39,7 @@ using varnet::fuzz::require;
 
 constexpr std::string_view missing_device = "/varnet-fuzz-no-such-directory/port";
 constexpr std::string_view missing_setup = "/varnet-fuzz-no-such-directory/fuzz.vservo";
+constexpr std::string_view missing_recording = "/varnet-fuzz-no-such-directory/fuzz.csv";
 
 std::vector<std::string> split_lines(std::string_view text) {
     std::vector<std::string> words;
@@ -50,13 +52,15 @@ std::vector<std::string> split_lines(std::string_view text) {
 }
 
 bool opens_a_device(const std::vector<std::string>& args) {
-    return !args.empty() && (args.front() == "monitor" || args.front() == "txsim");
+    return !args.empty() && (args.front() == "monitor" || args.front() == "record" || args.front() == "txsim");
 }
 
 void point_at_missing_device(std::vector<std::string>& args) {
     const std::string device(missing_device);
     if (args.front() == "monitor") {
         args.insert(args.end(), {"--port", device, "--ticks", "1"});
+    } else if (args.front() == "record") {
+        args.insert(args.end(), {"--port", device, "--seconds", "1", "--output", std::string(missing_recording)});
     } else {
         args.insert(args.end(), {"--device", device});
     }
@@ -76,7 +80,8 @@ void narrow_the_search(std::vector<std::string>& args) {
 }
 
 void point_saves_at_missing_folder(std::vector<std::string>& args) {
-    const bool saves = std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.starts_with("--save-setup"); });
+    const bool saves =
+        std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.starts_with("--save-setup"); });
     if (saves) args.insert(args.end(), {"--save-setup", std::string(missing_setup)});
 }
 
@@ -116,7 +121,8 @@ void require_sound_outcome(const std::vector<std::string>& args, const Outcome& 
                     "joysticks fails only for want of joysticks");
             break;
         }
-        require(opens_a_device(args), "only monitor and txsim, or a file, fail after the arguments were accepted");
+        require(opens_a_device(args),
+                "only monitor, record and txsim, or a file, fail after the arguments were accepted");
         require(outcome.err.find(missing_device) != std::string::npos,
                 "a device failure names the device, which is the missing one");
         break;

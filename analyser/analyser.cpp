@@ -72,10 +72,15 @@ ServoSetup Analyser::current_setup() const {
     setup.name = on_disk.name;
     setup.notes = on_disk.notes;
     setup.unknown_members = on_disk.unknown_members;
-    // A setup gains a load only once the inputs leave their defaults, so that the files
-    // of those who never use the Servo load window stay as they were.
-    if (on_disk.load || load_inputs_ != default_load_inputs()) setup.load = load_inputs_;
+    setup.load = load_to_keep(on_disk.load);
     return setup;
+}
+
+std::optional<AirLoadInputs> Analyser::load_to_keep(const std::optional<AirLoadInputs>& had) const {
+    // A setup or surface gains a load only once the inputs leave their defaults, so that
+    // the files of those who never use the Servo load window stay as they were.
+    if (had || load_inputs_ != default_load_inputs()) return load_inputs_;
+    return std::nullopt;
 }
 
 bool Analyser::current_reverse() const { return model_ && model_->surfaces[current_].reverse; }
@@ -98,8 +103,8 @@ void Analyser::choose_surface(std::size_t index) {
     ServoSetup setup = setup_of_surface(model_->surfaces[index]);
     // The ruler's scale is how the user looks at the linkage, not part of the surface.
     setup.scale = parameters_.scale.value;
+    // take_setup announces model_edited as it stores the surface back.
     take_setup(setup);
-    emit model_edited();
     emit current_surface_changed();
 }
 
@@ -138,8 +143,7 @@ void Analyser::store_current_surface() {
     ModelSurface& surface = model_->surfaces[current_];
     surface.linkage = setup_of(parameters_, channels.mon_channel).linkage;
     surface.channel = channels.mon_channel;
-    // As for a setup: a surface gains a load only once the inputs leave their defaults.
-    if (surface.load || load_inputs_ != default_load_inputs()) surface.load = load_inputs_;
+    surface.load = load_to_keep(surface.load);
     renew_surface_live(current_);
     emit model_edited();
 }

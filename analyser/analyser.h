@@ -146,6 +146,8 @@ signals:
     void current_surface_changed();
 
 private:
+    // The load inputs as a setup or surface that had `had` keeps them.
+    std::optional<AirLoadInputs> load_to_keep(const std::optional<AirLoadInputs>& had) const;
     // The program's linkage, channel and load written into the current surface.
     void store_current_surface();
     // The live state of surface `index` laid out again from its linkage, at rest.

@@ -41,20 +41,20 @@ QString port_failure_text(const OpenFailure& failure, bool serial) {
 // The signal's state in the status bar's words and as the All-channels banner: a source
 // silent on purpose (see MonitorController::Quiet) is told apart from a failing cable.
 struct SignalState {
-    QString status;
+    const char* status;  // in the source language: translated only where it is written
     AllChannelsWindow::Banner banner;
 };
 
 SignalState signal_state_of(const LinkStatus& link, MonitorController::Quiet quiet) {
     using Banner = AllChannelsWindow::Banner;
-    if (link.failsafe) return {MonitorController::tr("failsafe"), Banner::failsafe};
-    if (link.live) return {MonitorController::tr("live"), Banner::none};
+    if (link.failsafe) return {QT_TRANSLATE_NOOP("MonitorController", "failsafe"), Banner::failsafe};
+    if (link.live) return {QT_TRANSLATE_NOOP("MonitorController", "live"), Banner::none};
     switch (quiet) {
-    case MonitorController::Quiet::paused: return {MonitorController::tr("paused"), Banner::paused};
-    case MonitorController::Quiet::ended: return {MonitorController::tr("ended"), Banner::ended};
+    case MonitorController::Quiet::paused: return {QT_TRANSLATE_NOOP("MonitorController", "paused"), Banner::paused};
+    case MonitorController::Quiet::ended: return {QT_TRANSLATE_NOOP("MonitorController", "ended"), Banner::ended};
     case MonitorController::Quiet::no: break;
     }
-    return {MonitorController::tr("no signal"), Banner::no_signal};
+    return {QT_TRANSLATE_NOOP("MonitorController", "no signal"), Banner::no_signal};
 }
 
 QString caption_of(Protocol protocol) { return QString::fromUtf8(traits_of(protocol).caption); }
@@ -269,8 +269,9 @@ void MonitorController::show_link_rates() {
     shown_link_ = status;
     shown_quiet_ = quiet_;
     rates_shown_at_ = now;
-    link_label->setText(is_frame_source_port(analyser_.link) ? joystick_rates_text(status, state.status)
-                                                              : port_rates_text(status, state.status));
+    const QString words = tr(state.status);
+    link_label->setText(is_frame_source_port(analyser_.link) ? joystick_rates_text(status, words)
+                                                              : port_rates_text(status, words));
 }
 
 QString MonitorController::port_rates_text(const LinkStatus& status, const QString& state) const {

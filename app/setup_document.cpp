@@ -31,7 +31,6 @@ auto compared_values(const ServoSetup& s) {
     return std::make_tuple(l.lc, l.lg, l.abc, l.ag, l.lv, l.hoff, l.voff, l.torq, s.scale, s.channel, s.load);
 }
 
-
 QString with_setup_extension(const QString& file) { return with_extension(file, setup_file_extension); }
 
 }  // namespace
@@ -47,11 +46,6 @@ std::filesystem::path as_path(const QString& file) {
 QString shown_name(const std::string& name, const QString& file) {
     if (!name.empty()) return QString::fromStdString(name);
     return file.isEmpty() ? QString() : QFileInfo(file).completeBaseName();
-}
-
-QString with_extension(const QString& file, std::string_view extension) {
-    const QString wanted = QString::fromUtf8(extension.data(), qsizetype(extension.size()));
-    return file.endsWith(wanted, Qt::CaseInsensitive) ? file : file + wanted;
 }
 
 void show_document_caption(QWidget& window, const QString& name, bool changed) {

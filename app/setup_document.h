@@ -26,8 +26,6 @@ namespace varnet {
 std::filesystem::path as_path(const QString& file);
 // A document with no name of its own goes by its file name; empty for neither.
 QString shown_name(const std::string& name, const QString& file);
-// The file dialogs of some platforms leave the extension to the user.
-QString with_extension(const QString& file, std::string_view extension);
 // The main window's caption names the document, cut short to fit, and marks unsaved
 // changes with "*".
 void show_document_caption(QWidget& window, const QString& name, bool changed);

@@ -34,8 +34,9 @@ constexpr std::array roles{
 
 static_assert(
     [] {
+        if (roles.size() != every_surface_role.size()) return false;
         for (std::size_t i = 0; i < roles.size(); ++i) {
-            if (static_cast<std::size_t>(roles[i].role) != i) return false;
+            if (static_cast<std::size_t>(roles[i].role) != i || every_surface_role[i] != roles[i].role) return false;
         }
         return true;
     }(),
@@ -53,9 +54,10 @@ std::optional<SurfaceRole> role_named(std::string_view name) {
     return found->role;
 }
 
-std::string_view role_names() {
-    return "aileron-left, aileron-right, flap-left, flap-right, elevator, elevator-left, elevator-right, rudder, "
-           "vtail-left, vtail-right, elevon-left, elevon-right, other";
+std::string role_names() {
+    std::string names;
+    for (const RoleEntry& entry : roles) names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names;
 }
 
 Side side_of(SurfaceRole role) { return entry_of(role).side; }

@@ -3,7 +3,9 @@
 // What a control surface is on the model: the role a model file names it by, and which
 // roles form a left and right pair.
 
+#include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace varnet {
@@ -24,6 +26,14 @@ enum class SurfaceRole {
     other,
 };
 
+// Every role, in the order above: what a list of roles offers.
+inline constexpr std::array every_surface_role{
+    SurfaceRole::aileron_left, SurfaceRole::aileron_right, SurfaceRole::flap_left,     SurfaceRole::flap_right,
+    SurfaceRole::elevator,     SurfaceRole::elevator_left, SurfaceRole::elevator_right, SurfaceRole::rudder,
+    SurfaceRole::vtail_left,   SurfaceRole::vtail_right,   SurfaceRole::elevon_left,   SurfaceRole::elevon_right,
+    SurfaceRole::other,
+};
+
 // The role's name in a model file: "aileron-left", "elevator", "other".
 std::string_view role_name(SurfaceRole role);
 
@@ -31,7 +41,7 @@ std::string_view role_name(SurfaceRole role);
 std::optional<SurfaceRole> role_named(std::string_view name);
 
 // Every role name in the order above, for a message: "aileron-left, aileron-right, ...".
-std::string_view role_names();
+std::string role_names();
 
 enum class Side { none, left, right };
 

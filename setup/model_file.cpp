@@ -180,7 +180,7 @@ void check_values(const ModelProject& model, std::string_view holder) {
 SurfaceRole role_of(const Json& value, std::string_view name) {
     const std::string text = value.get<std::string>();
     if (const auto role = role_named(text)) return *role;
-    refuse(std::string(name) + " must be one of " + std::string(role_names()) + "; the file has \"" + text + "\"");
+    refuse(std::string(name) + " must be one of " + role_names() + "; the file has \"" + text + "\"");
 }
 
 // The members of one surface after its name, their kinds checked; the ranges are left

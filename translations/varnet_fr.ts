@@ -850,6 +850,29 @@
     </message>
 </context>
 <context>
+    <name>MonitorController</name>
+    <message>
+        <source>failsafe</source>
+        <translation>failsafe</translation>
+    </message>
+    <message>
+        <source>live</source>
+        <translation>actif</translation>
+    </message>
+    <message>
+        <source>paused</source>
+        <translation>en pause</translation>
+    </message>
+    <message>
+        <source>ended</source>
+        <translation>terminé</translation>
+    </message>
+    <message>
+        <source>no signal</source>
+        <translation>pas de signal</translation>
+    </message>
+</context>
+<context>
     <name>ParametersWindow</name>
     <message>
         <source>Parametres</source>
@@ -1201,26 +1224,6 @@ Choose the cable&apos;s port in the COMx menu, then press MONITOR again.</source
         <translation>
 
 Choisissez le port du câble dans le menu COMx, puis appuyez de nouveau sur MONITOR.</translation>
-    </message>
-    <message>
-        <source>failsafe</source>
-        <translation>failsafe</translation>
-    </message>
-    <message>
-        <source>live</source>
-        <translation>actif</translation>
-    </message>
-    <message>
-        <source>paused</source>
-        <translation>en pause</translation>
-    </message>
-    <message>
-        <source>ended</source>
-        <translation>terminé</translation>
-    </message>
-    <message>
-        <source>no signal</source>
-        <translation>pas de signal</translation>
     </message>
     <message>
         <source>Simulated transmitter</source>

@@ -12,6 +12,11 @@ QString FileDialogs::choose_file(FileDialogKind kind, QWidget* parent, const QSt
                                         : QFileDialog::getSaveFileName(parent, caption, start, filter);
 }
 
+QString with_extension(const QString& file, std::string_view extension) {
+    const QString wanted = QString::fromUtf8(extension.data(), qsizetype(extension.size()));
+    return file.endsWith(wanted, Qt::CaseInsensitive) ? file : file + wanted;
+}
+
 UnsavedAnswer FileDialogs::ask_about_unsaved_changes(QWidget* parent, const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
                     parent);

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <string_view>
 
 class QWidget;
 
@@ -23,6 +24,10 @@ public:
                                 const QString& start = {}) = 0;
     virtual UnsavedAnswer ask_about_unsaved_changes(QWidget* parent, const QString& text, const QString& caption) = 0;
 };
+
+// The file dialogs of some platforms leave the extension to the user: `file` with
+// `extension` (".vservo") added unless it ends in it already, in any case.
+QString with_extension(const QString& file, std::string_view extension);
 
 // The program's chooser: the platform's file dialogs and a Save, Discard, Cancel box.
 class FileDialogs final : public FileChooser {

@@ -47,15 +47,6 @@ QStringList column_titles() {
             ModelWindow::tr("Differential"), ModelWindow::tr("Peak torque"), ModelWindow::tr("Pair")};
 }
 
-constexpr SurfaceRole every_role[] = {
-    SurfaceRole::aileron_left, SurfaceRole::aileron_right, SurfaceRole::flap_left,     SurfaceRole::flap_right,
-    SurfaceRole::elevator,     SurfaceRole::elevator_left, SurfaceRole::elevator_right, SurfaceRole::rudder,
-    SurfaceRole::vtail_left,   SurfaceRole::vtail_right,   SurfaceRole::elevon_left,   SurfaceRole::elevon_right,
-    SurfaceRole::other,
-};
-
-QString text_of(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
 // A role as the window names it: in English the model file's own word for it, in another
 // language that language's.
 QString role_caption(SurfaceRole role) {
@@ -132,7 +123,7 @@ ModelWindow::ModelWindow(Analyser& analyser, FileChooser& files, MessageSink& me
     table.setHorizontalHeaderLabels(column_titles());
     table.verticalHeader()->hide();
     table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    for (const SurfaceRole role : every_role) ui.RoleBox->addItem(role_caption(role));
+    for (const SurfaceRole role : every_surface_role) ui.RoleBox->addItem(role_caption(role));
 
     connect(&table, &QTableWidget::currentCellChanged, this, [this](int row) { row_chosen(row); });
     connect(ui.NameEdit, &QLineEdit::editingFinished, this, [this] {
@@ -140,7 +131,7 @@ ModelWindow::ModelWindow(Analyser& analyser, FileChooser& files, MessageSink& me
         edit_shown_surface([&name](ModelSurface& s) { s.name = name; });
     });
     connect(ui.RoleBox, &QComboBox::activated, this, [this](int index) {
-        edit_shown_surface([index](ModelSurface& s) { s.role = every_role[index]; });
+        edit_shown_surface([index](ModelSurface& s) { s.role = every_surface_role[index]; });
     });
     connect(ui.ChannelBox, &QSpinBox::valueChanged, this, [this](int channel) {
         edit_shown_surface([channel](ModelSurface& s) { s.channel = channel; });
@@ -167,8 +158,8 @@ void ModelWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         ui.retranslateUi(this);
         ui.SurfaceTable->setHorizontalHeaderLabels(column_titles());
-        for (int index = 0; index < int(std::size(every_role)); ++index)
-            ui.RoleBox->setItemText(index, role_caption(every_role[index]));
+        for (int index = 0; index < int(every_surface_role.size()); ++index)
+            ui.RoleBox->setItemText(index, role_caption(every_surface_role[index]));
         show_model();
     }
     QDialog::changeEvent(event);
@@ -258,7 +249,7 @@ void ModelWindow::show_fields() {
     const QSignalBlocker quiet_channel(ui.ChannelBox);
     const QSignalBlocker quiet_reverse(ui.ReverseBox);
     ui.NameEdit->setText(QString::fromStdString(surface.name));
-    ui.RoleBox->setCurrentIndex(int(std::ranges::find(every_role, surface.role) - std::begin(every_role)));
+    ui.RoleBox->setCurrentIndex(int(std::ranges::find(every_surface_role, surface.role) - every_surface_role.begin()));
     ui.ChannelBox->setValue(surface.channel);
     ui.ReverseBox->setChecked(surface.reverse);
     ui.AddB->setEnabled(model.surfaces.size() < model_max_surfaces);
@@ -298,8 +289,9 @@ void ModelWindow::append_surface(ModelSurface surface) {
 void ModelWindow::add_surface() {
     if (!analyser_.model_open()) return;
     const std::vector<ModelSurface>& surfaces = analyser_.model().surfaces;
-    ModelSurface surface = surface_of_setup(analyser_.current_setup(), free_surface_name(surfaces));
-    surface.name = free_surface_name(surfaces);
+    // The current surface's linkage under a name and on a channel of its own.
+    ModelSurface surface = surface_of_setup(analyser_.current_setup(), {});
+    surface.name.clear();
     surface.channel = free_channel(surfaces);
     append_surface(surface);
 }
@@ -314,7 +306,7 @@ void ModelWindow::add_servo_setup() {
         messages_.show_message(QString::fromStdString(error->message), tr("Add servo setup"));
         return;
     }
-    append_surface(surface_of_setup(std::get<ServoSetup>(read), free_surface_name(analyser_.model().surfaces)));
+    append_surface(surface_of_setup(std::get<ServoSetup>(read), {}));
 }
 
 void ModelWindow::remove_surface() {
@@ -327,8 +319,7 @@ void ModelWindow::save_surface_as_setup() {
     const QString file = files_.choose_file(FileDialogKind::save, this, tr("Save surface as servo setup"),
                                             setup_filter(), QString::fromStdString(surface.name));
     if (file.isEmpty()) return;
-    const QString extension = text_of(setup_file_extension);
-    const QString target = file.endsWith(extension, Qt::CaseInsensitive) ? file : file + extension;
+    const QString target = with_extension(file, setup_file_extension);
     if (const auto failure = save_setup_file(target.toStdString(), setup_of_surface(surface)))
         messages_.show_message(QString::fromStdString(failure->message), tr("Save surface as servo setup"));
 }
@@ -401,9 +392,11 @@ void ModelWindow::draw_at_screen_ratio(double ratio) {
 }
 
 void ModelWindow::follow_channels(const ChannelValues& raw, ChannelScale scale) {
-    if (!analyser_.model_open()) return;
+    // Nothing shows the surfaces' poses but their views: while the window is hidden the
+    // tick does no work for them, and the next tick after it shows moves them again.
+    if (!analyser_.model_open() || !isVisible()) return;
     analyser_.move_surfaces(raw, scale);
-    if (isVisible()) draw_views();
+    draw_views();
 }
 
 void ModelWindow::show_manual() {
